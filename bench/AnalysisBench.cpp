@@ -5,7 +5,6 @@
 
 #include <QDir>
 
-
 namespace tovrin::bench {
 
 AnalysisBatch::AnalysisBatch(const char* envName, const std::function<void(const QString&)>& generate)
@@ -24,9 +23,20 @@ std::unique_ptr<test::TestSession> analysisSession(const AnalysisBatch& batch)
 {
     auto ts = std::make_unique<test::TestSession>();
     static platform::SystemClock systemClock;
-    ts->services = std::make_unique<Services>(Services{ts->dialogs, ts->clipboard, ts->printer, ts->http, ts->launcher, systemClock,
-                                                       ts->events, ts->programEnd, ts->windows, ts->log, {}, &ts->drawingConverter,
-                                                       &ts->gifWriter, &ts->secrets});
+    ts->services = std::make_unique<Services>(Services{ts->dialogs,
+                                                       ts->clipboard,
+                                                       ts->printer,
+                                                       ts->http,
+                                                       ts->launcher,
+                                                       systemClock,
+                                                       ts->events,
+                                                       ts->programEnd,
+                                                       ts->windows,
+                                                       ts->log,
+                                                       {},
+                                                       &ts->drawingConverter,
+                                                       &ts->gifWriter,
+                                                       &ts->secrets});
     ts->session = std::make_unique<Session>(*ts->services);
     ts->windows.setSession(ts->session.get());
     auto& s = ts->state();

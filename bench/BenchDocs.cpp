@@ -22,15 +22,19 @@ QString wide(qint64 n, int width = 0) { return test::fullWidthNumber(n, width); 
 
 QString digits(qint64 n, int width) { return QString::number(n).rightJustified(width, QLatin1Char('0')); }
 
-const char16_t* const kPlaces[] = {u"東西", u"南北", u"山川", u"青葉", u"白河", u"朝日丘", u"若松", u"港北", u"緑ヶ原",
-                                   u"星野", u"千歳", u"霧島台", u"大森", u"水無瀬", u"桜井", u"北斗", u"常盤", u"月見野"};
-const char16_t* const kTrades[] = {u"電機", u"工業", u"製作所", u"精機", u"化学", u"光学", u"印刷", u"通信",
-                                   u"機械", u"紙工", u"電子", u"技研"};
-const char16_t* const kFamily[] = {u"山川", u"川上", u"森田", u"高野", u"小池", u"浜田", u"石原", u"岡部", u"松浦", u"野口"};
-const char16_t* const kGiven[] = {u"一郎", u"花子", u"次郎", u"美咲", u"健一", u"陽子", u"誠", u"由美", u"大輔", u"直子"};
-const char16_t* const kThings[] = {u"紙送り装置", u"印刷装置", u"画像形成装置", u"光学フィルム", u"半導体装置の製造方法",
-                                   u"記録媒体", u"インクカートリッジ", u"搬送ローラ", u"表示パネル", u"接着剤組成物",
-                                   u"定着装置", u"通信端末", u"樹脂成形品", u"電池用電極", u"センサ素子"};
+const char16_t* const kPlaces[] = {u"東西", u"南北",   u"山川",   u"青葉", u"白河", u"朝日丘",
+                                   u"若松", u"港北",   u"緑ヶ原", u"星野", u"千歳", u"霧島台",
+                                   u"大森", u"水無瀬", u"桜井",   u"北斗", u"常盤", u"月見野"};
+const char16_t* const kTrades[] = {u"電機", u"工業", u"製作所", u"精機", u"化学", u"光学",
+                                   u"印刷", u"通信", u"機械",   u"紙工", u"電子", u"技研"};
+const char16_t* const kFamily[] = {u"山川", u"川上", u"森田", u"高野", u"小池",
+                                   u"浜田", u"石原", u"岡部", u"松浦", u"野口"};
+const char16_t* const kGiven[] = {u"一郎", u"花子", u"次郎", u"美咲", u"健一",
+                                  u"陽子", u"誠",   u"由美", u"大輔", u"直子"};
+const char16_t* const kThings[] = {u"紙送り装置",           u"印刷装置",     u"画像形成装置",       u"光学フィルム",
+                                   u"半導体装置の製造方法", u"記録媒体",     u"インクカートリッジ", u"搬送ローラ",
+                                   u"表示パネル",           u"接着剤組成物", u"定着装置",           u"通信端末",
+                                   u"樹脂成形品",           u"電池用電極",   u"センサ素子"};
 const char16_t* const kIpcClasses[] = {u"B41J", u"B65H", u"G03G", u"H01L", u"G02B", u"C09J", u"H04N", u"G06F",
                                        u"H01M", u"B29C", u"G01N", u"A61B", u"C08L", u"F16H", u"D21H", u"E04B"};
 
@@ -51,7 +55,8 @@ QString ipcSymbol(Random& r)
     const int main = 1 + r.below(39);
     const int sub = r.below(10) * 2;
     // Main groups of one digit stand after two blanks ("B65H  5/06").
-    return cls + (main < 10 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(main) + QLatin1Char('/') + digits(sub, 2);
+    return cls + (main < 10 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(main) + QLatin1Char('/') +
+           digits(sub, 2);
 }
 
 struct Number {
@@ -69,18 +74,21 @@ Number numberFor(Random& r, qint64 serial)
     if (kind < 55) { // published application, Heisei or western year
         const int year = 1993 + r.below(13);
         const QString y = year <= 1999 ? U(u"平") + wide(year - 1988) : wide(year);
-        return {U(u"公開番号"), U(u"特開") + y + U(u"－") + wide(n6, 6) + U(u"（Ｐ") + wide(year) + U(u"－") + wide(n6, 6) + U(u"Ａ）"),
+        return {U(u"公開番号"),
+                U(u"特開") + y + U(u"－") + wide(n6, 6) + U(u"（Ｐ") + wide(year) + U(u"－") + wide(n6, 6) + U(u"Ａ）"),
                 QStringLiteral("AA") + digits(year % 100, 2) + digits(n6, 6), U(u"出願人"), year};
     }
     if (kind < 65) { // national publication of an international application
         const int year = 1997 + r.below(8);
         const QString y = year <= 1999 ? U(u"平") + wide(year - 1988) : wide(year);
         const int n = 500000 + n6 % 100000;
-        return {U(u"公表番号"), U(u"特表") + y + U(u"－") + wide(n, 6), QStringLiteral("TT") + digits(year % 100, 2) + digits(n, 6), U(u"出願人"), year};
+        return {U(u"公表番号"), U(u"特表") + y + U(u"－") + wide(n, 6),
+                QStringLiteral("TT") + digits(year % 100, 2) + digits(n, 6), U(u"出願人"), year};
     }
     if (kind < 82) { // granted patent
         const int n = 3000000 + int(serial % 1000000);
-        return {U(u"特許番号"), U(u"特許第") + wide(n) + U(u"号"), QStringLiteral("PP0") + QString::number(n), U(u"特許権者")};
+        return {U(u"特許番号"), U(u"特許第") + wide(n) + U(u"号"), QStringLiteral("PP0") + QString::number(n),
+                U(u"特許権者")};
     }
     if (kind < 88) { // examined publication, Showa or Heisei
         const bool showa = r.below(2) == 0;
@@ -96,7 +104,8 @@ Number numberFor(Random& r, qint64 serial)
                 QStringLiteral("OO") + digits(year % 100, 2) + digits(n, 6), U(u"出願人"), year};
     }
     const int n = 2500000 + int(serial % 100000); // registered utility model
-    return {U(u"登録番号"), U(u"実用新案登録第") + wide(n) + U(u"号"), QStringLiteral("UU0") + QString::number(n), U(u"実用新案権者")};
+    return {U(u"登録番号"), U(u"実用新案登録第") + wide(n) + U(u"号"), QStringLiteral("UU0") + QString::number(n),
+            U(u"実用新案権者")};
 }
 
 QStringList paragraph(Random& r, const QString& head, int sentences)
@@ -115,11 +124,11 @@ test::DocFolderBuilder document(Random& r, const Number& number, const QString& 
     const QString title = r.pick(kThings);
     test::DocFolderBuilder d(name);
     d.tag(number.tag, number.text)
-        .tag(U(u"公開日"), U(u"平成") + wide(pubYear - 1988) + U(u"年（") + wide(pubYear) + U(u"）") + wide(1 + r.below(12)) +
-                               U(u"月") + wide(1 + r.below(28)) + U(u"日"))
+        .tag(U(u"公開日"), U(u"平成") + wide(pubYear - 1988) + U(u"年（") + wide(pubYear) + U(u"）") +
+                               wide(1 + r.below(12)) + U(u"月") + wide(1 + r.below(28)) + U(u"日"))
         .tag(U(u"出願番号"), U(u"特願平") + wide(appYear - 1988) + U(u"－") + wide(r.below(400000), 6))
-        .tag(U(u"出願日"), U(u"平成") + wide(appYear - 1988) + U(u"年") + wide(1 + r.below(12)) + U(u"月") + wide(1 + r.below(28)) +
-                               U(u"日（") + wide(appYear) + U(u"．３．１）"))
+        .tag(U(u"出願日"), U(u"平成") + wide(appYear - 1988) + U(u"年") + wide(1 + r.below(12)) + U(u"月") +
+                               wide(1 + r.below(28)) + U(u"日（") + wide(appYear) + U(u"．３．１）"))
         .tag(U(u"審査請求"), r.below(2) ? U(u"未請求") : U(u"有"))
         .tag(U(u"請求項の数"), wide(1 + r.below(20)))
         .tag(U(u"全頁数"), wide(3 + r.below(30)));
@@ -134,7 +143,8 @@ test::DocFolderBuilder document(Random& r, const Number& number, const QString& 
     d.claims({U(u"【特許請求の範囲】"), U(u"【請求項１】") + paragraph(r, QString(), 2).first(),
               U(u"【請求項２】請求項１に記載の") + title + U(u"であって、") + paragraph(r, QString(), 1).first()});
     d.field(paragraph(r, U(u"【技術分野】【０００１】"), 1));
-    d.abstract({U(u"【要約】"), U(u"【課題】") + title + U(u"を小型にする。"), U(u"【解決手段】") + paragraph(r, QString(), 2).first()});
+    d.abstract({U(u"【要約】"), U(u"【課題】") + title + U(u"を小型にする。"),
+                U(u"【解決手段】") + paragraph(r, QString(), 2).first()});
     d.means({U(u"【課題を解決するための手段】"), paragraph(r, U(u"【０００５】"), 3).first()});
     d.drawing();
     const int mark = r.below(20);

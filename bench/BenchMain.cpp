@@ -230,9 +230,9 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
         // The same fakes, but the system clock, as a user's run has (the progress is then shown
         // once a time slice), and for a printed code a printer that draws to a PDF file.
         static platform::SystemClock systemClock;
-        auto services = std::make_unique<Services>(Services{ts->dialogs, ts->clipboard, pdf ? *pdf : ts->printer, ts->http,
-                                                            ts->launcher, systemClock, ts->events, ts->programEnd, ts->windows, ts->log,
-                                                            ts->services->makeWordDocument, &ts->drawingConverter, nullptr});
+        auto services = std::make_unique<Services>(Services{
+            ts->dialogs, ts->clipboard, pdf ? *pdf : ts->printer, ts->http, ts->launcher, systemClock, ts->events,
+            ts->programEnd, ts->windows, ts->log, ts->services->makeWordDocument, &ts->drawingConverter, nullptr});
         ts->session = std::make_unique<Session>(*services);
         ts->services = std::move(services);
         ts->windows.setSession(ts->session.get());
@@ -246,7 +246,8 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
             s.OutputFileName = workFolder(QStringLiteral("job") + code) + QLatin1Char('/') + listFile;
             QFile::remove(s.OutputFileName);
         }
-        ts->windows.registerForm(QStringLiteral("QZAB2"), [](Session& session) { return new jobrunner::ui::QZAB2(session); });
+        ts->windows.registerForm(QStringLiteral("QZAB2"),
+                                 [](Session& session) { return new jobrunner::ui::QZAB2(session); });
         ts->dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
         docs = s.ItemCount;
         st.ResumeTiming();
@@ -255,7 +256,8 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
 
         st.PauseTiming();
         const QString output = printed ? pdfPath : s.OutputFileName;
-        const bool ok = ts->programEnd.ended() && ts->dialogs.messages().contains(kEndMessage) && QFile(output).size() > 0;
+        const bool ok =
+            ts->programEnd.ended() && ts->dialogs.messages().contains(kEndMessage) && QFile(output).size() > 0;
         if (!ok) {
             st.SkipWithError("the job did not end with its output and end message");
             return;
@@ -270,7 +272,8 @@ void runJob(benchmark::State& st, const QString& code, const QString& listFile, 
     if (pairedRead) st.counters["read_ms"] = readMs;
     if (printed) {
         st.counters["pages"] = pages;
-        st.counters["pages_per_s"] = benchmark::Counter(double(pages) * double(st.iterations()), benchmark::Counter::kIsRate);
+        st.counters["pages_per_s"] =
+            benchmark::Counter(double(pages) * double(st.iterations()), benchmark::Counter::kIsRate);
     }
 }
 
@@ -293,7 +296,14 @@ BENCHMARK(BM_SortPass)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_FetchSortedDocument)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ListJob)->ArgName("code")->Arg(6)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ListJob)
+    ->ArgName("code")
+    ->Arg(6)
+    ->Arg(7)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_PrintJob)->ArgName("docs")->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
@@ -324,7 +334,8 @@ int main(int argc, char** argv)
     }
     d.folder = docs;
     d.folders = bench::documentFolders(docs);
-    if (int(d.folders.size()) > shared::DocumentTable::kMaxItems) d.folders.resize(size_t(shared::DocumentTable::kMaxItems));
+    if (int(d.folders.size()) > shared::DocumentTable::kMaxItems)
+        d.folders.resize(size_t(shared::DocumentTable::kMaxItems));
     if (d.folders.empty()) {
         std::fprintf(stderr, "tovrin-bench: no document folders in %s\n", qPrintable(docs));
         return 1;

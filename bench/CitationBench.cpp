@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-
 #include <cstdio>
 #include <ctime>
 
@@ -133,8 +132,8 @@ int compareBench(const QString& file)
         if (i > 0 && (bestRun < 0 || f.ms < bestRun)) bestRun = f.ms;
         if (i > 0 && (bestRunCpu < 0 || f.cpu < bestRunCpu)) bestRunCpu = f.cpu;
     }
-    std::printf("read_decode_ms %.0f run_ms %.0f run_cpu_ms %.0f ratio %.2f first_read_ms %.0f first_run_ms %.0f\n", bestRead,
-                bestRun, bestRunCpu, bestRun / std::max(1.0, bestRead), firstRead, firstRun);
+    std::printf("read_decode_ms %.0f run_ms %.0f run_cpu_ms %.0f ratio %.2f first_read_ms %.0f first_run_ms %.0f\n",
+                bestRead, bestRun, bestRunCpu, bestRun / std::max(1.0, bestRead), firstRead, firstRun);
     return 0;
 }
 
@@ -149,6 +148,7 @@ int main(int argc, char** argv)
     if (a.size() == 3 && a[1] == QLatin1String("read")) return readBench(a[2]);
     if (a.size() == 3 && a[1] == QLatin1String("run")) return runBench(a[2]);
     if (a.size() == 3 && a[1] == QLatin1String("compare")) return compareBench(a[2]);
-    std::fprintf(stderr, "usage: tovrin-bench-citation gen FILE ENTRIES OWNERS | read FILE | run FILE | compare FILE\n");
+    std::fprintf(stderr,
+                 "usage: tovrin-bench-citation gen FILE ENTRIES OWNERS | read FILE | run FILE | compare FILE\n");
     return 2;
 }

@@ -66,7 +66,8 @@ void BM_FamilyRead(benchmark::State& st)
     const Inputs& in = inputs();
     for (auto _ : st) {
         qsizetype lines = 0;
-        for (const QString& path : {in.page, in.previous, in.ledger}) lines += platform::readTextLines(path).value().size();
+        for (const QString& path : {in.page, in.previous, in.ledger})
+            lines += platform::readTextLines(path).value().size();
         benchmark::DoNotOptimize(lines);
     }
     st.counters["peak_rss_MB"] = bench::peakRssMb();
@@ -90,7 +91,8 @@ void BM_FamilyRun(benchmark::State& st)
                                                        {in.ledger, in.previous, in.current, QStringLiteral("Bench")});
         if (end != citation::FamilyRunEnd::Finished) st.SkipWithError("the run did not finish");
         st.PauseTiming();
-        reports = int(QDir(platform::joinPath(in.dir.path(), QStringLiteral("fam0201"))).entryList(QDir::Files).size()) - 1;
+        reports =
+            int(QDir(platform::joinPath(in.dir.path(), QStringLiteral("fam0201"))).entryList(QDir::Files).size()) - 1;
         st.ResumeTiming();
     }
     st.counters["reports"] = reports;

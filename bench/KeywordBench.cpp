@@ -46,7 +46,8 @@ constexpr int kDefaultCount = 9000;
 
 const bench::AnalysisBatch& pages()
 {
-    static const bench::AnalysisBatch p("TOVRIN_BENCH_PAGES", [](const QString& folder) { test::writeKeywordPages(folder, kDefaultCount); });
+    static const bench::AnalysisBatch p("TOVRIN_BENCH_PAGES",
+                                        [](const QString& folder) { test::writeKeywordPages(folder, kDefaultCount); });
     return p;
 }
 
@@ -130,7 +131,8 @@ void BM_KeywordCounting(benchmark::State& st)
         // The rules as the window opens with them: every check box as designed, its grammar words.
         auto* w = openKeywordWindow(*ts);
         keywords::KeywordRules rules;
-        rules.grammar = keywords::SplitWordList(keywords::NormaliseWordList(child<QPlainTextEdit>(w, "Text1(2)")->toPlainText()));
+        rules.grammar =
+            keywords::SplitWordList(keywords::NormaliseWordList(child<QPlainTextEdit>(w, "Text1(2)")->toPlainText()));
         st.ResumeTiming();
         auto& s = ts->state();
         leftOut = keywords::ExtractKeywords(s, rules).leftOut;

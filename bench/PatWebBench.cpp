@@ -23,7 +23,6 @@
 #include <QImage>
 #include <QPainter>
 
-
 #include <cstdio>
 
 using namespace tovrin;
@@ -35,7 +34,8 @@ int generate(const QString& folder, int count)
     auto records = test::NumberedPatentWebRecords(count);
     QString abstract;
     for (int i = 0; i < 6; ++i)
-        abstract += QStringLiteral("A laminated sheet of two layers bonded by a thin adhesive film; the film holds the layers apart. ");
+        abstract += QStringLiteral(
+            "A laminated sheet of two layers bonded by a thin adhesive film; the film holds the layers apart. ");
     platform::GiflibWriter gif;
     QImage drawing(300, 200, QImage::Format_RGB32);
     drawing.fill(Qt::white);
@@ -55,7 +55,9 @@ int generate(const QString& folder, int count)
         const QString name = QString(r.clip).replace(QStringLiteral(".png"), QStringLiteral(".gif"));
         if (kept.keep(work, platform::joinPath(folder, name)).path.isEmpty()) return 1;
     }
-    return platform::atomicWrite(platform::joinPath(folder, QStringLiteral("pw.htm")), test::PatentWebPage(records)) ? 0 : 1;
+    return platform::atomicWrite(platform::joinPath(folder, QStringLiteral("pw.htm")), test::PatentWebPage(records))
+               ? 0
+               : 1;
 }
 
 int compare(const QString& folder)
@@ -72,8 +74,8 @@ int compare(const QString& folder)
     test::TestSession ts;
     const QString pdf = platform::joinPath(folder, QStringLiteral("out.pdf"));
     auto printer = platform::makePdfPrinter(pdf);
-    Services services{ts.dialogs, ts.clipboard, *printer, ts.http, ts.launcher, ts.clock, ts.events, ts.programEnd,
-                      ts.windows, ts.log, {}, nullptr, &ts.gifWriter, &ts.secrets};
+    Services services{ts.dialogs,    ts.clipboard, *printer, ts.http, ts.launcher, ts.clock,      ts.events,
+                      ts.programEnd, ts.windows,   ts.log,   {},      nullptr,     &ts.gifWriter, &ts.secrets};
     Session session(services);
     auto& s = session.state;
     s.InputFileName = page;
@@ -90,9 +92,10 @@ int compare(const QString& folder)
     job.run();
     const double runMs = double(t.elapsed());
     const int pages = s.PageNo;
-    std::printf("records %d pages %d requests %d read_ms %lld run_ms %.0f pages_per_s %.1f ratio_to_read %.1f peak_mb %.0f\n",
-                s.ItemCount, pages, job.clipRequests(), static_cast<long long>(readMs), runMs,
-                runMs > 0 ? pages * 1000.0 / runMs : 0.0, readMs > 0 ? runMs / double(readMs) : 0.0, bench::peakRssMb());
+    std::printf(
+        "records %d pages %d requests %d read_ms %lld run_ms %.0f pages_per_s %.1f ratio_to_read %.1f peak_mb %.0f\n",
+        s.ItemCount, pages, job.clipRequests(), static_cast<long long>(readMs), runMs,
+        runMs > 0 ? pages * 1000.0 / runMs : 0.0, readMs > 0 ? runMs / double(readMs) : 0.0, bench::peakRssMb());
     return job.clipRequests() == 0 && view.failures == 0 ? 0 : 1;
 }
 

@@ -34,7 +34,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
-
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -53,17 +52,20 @@ int generate(const QString& folder, int count)
     QList<test::FullRecord> records;
     QString abstract;
     for (int i = 0; i < 8; ++i)
-        abstract += QStringLiteral("A motor control device has a rotor, a stator and a sensor that reports the rotor's angle. ");
+        abstract += QStringLiteral(
+            "A motor control device has a rotor, a stator and a sensor that reports the rotor's angle. ");
     QStringList jpn;
     for (int i = 0; i < count; ++i) {
         const QString number = QStringLiteral("US%1 B1").arg(5000000 + i);
         records.append({number, QStringLiteral("Motor control device number %1").arg(i + 1), abstract});
         if (i % 2 == 0)
             jpn << number << QStringLiteral("TI：モータ制御装置")
-                << QStringLiteral("AB：フィールド：本発明は、モータに関する。このモータ制御装置は回転速度を精密に制御する。")
+                << QStringLiteral(
+                       "AB：フィールド：本発明は、モータに関する。このモータ制御装置は回転速度を精密に制御する。")
                 << QStringLiteral("【抄録】ロータとステータとセンサを有するモータ制御装置。") << QStringLiteral("ED：");
     }
-    return platform::writeTextLines(platform::joinPath(folder, QStringLiteral("pw.htm")), test::fullRecordPage(records)) &&
+    return platform::writeTextLines(platform::joinPath(folder, QStringLiteral("pw.htm")),
+                                    test::fullRecordPage(records)) &&
                    platform::writeTextLines(platform::joinPath(folder, QStringLiteral("JPN.txt")), jpn)
                ? 0
                : 1;
@@ -268,7 +270,10 @@ int main(int argc, char** argv)
     if (args.size() >= 4 && args[1] == QLatin1String("gen")) return generate(args[2], args[3].toInt());
     if (args.size() >= 3 && args[1] == QLatin1String("compare")) return compare(args[2]);
     if (args.size() >= 3 && args[1] == QLatin1String("split")) return splitOnly(args[2]);
-    if (args.size() >= 3 && args[1] == QLatin1String("job")) return jobOnly(args[2], args.size() >= 4 ? args[3].toInt() : 1);
-    std::fprintf(stderr, "usage: tovrin-bench-patwebf gen FOLDER RECORDS | compare FOLDER | job FOLDER [TIMES] | split FOLDER\n");
+    if (args.size() >= 3 && args[1] == QLatin1String("job"))
+        return jobOnly(args[2], args.size() >= 4 ? args[3].toInt() : 1);
+    std::fprintf(
+        stderr,
+        "usage: tovrin-bench-patwebf gen FOLDER RECORDS | compare FOLDER | job FOLDER [TIMES] | split FOLDER\n");
     return 2;
 }

@@ -67,8 +67,7 @@ QStringList recordsWithoutSeparators(qint64 n)
 QStringList oneLongMorvelRecord(qint64 n)
 {
     QStringList lines{QStringLiteral("<HTML><BODY>"), QStringLiteral("<A HREF=x>前の抄録</A> 【要約】")};
-    for (qint64 i = 0; i < n; ++i)
-        lines << QStringLiteral("abstract text line %1 of the record").arg(i);
+    for (qint64 i = 0; i < n; ++i) lines << QStringLiteral("abstract text line %1 of the record").arg(i);
     lines << QStringLiteral("<HR>") << QStringLiteral("</BODY></HTML>");
     return lines;
 }
@@ -77,8 +76,7 @@ QStringList oneLongMorvelRecord(qint64 n)
 QString scriptedLinkRecord(qint64 n)
 {
     QString text = QStringLiteral("<A NAME=\"US5123456\"></A><B>US5123456</B> <P>");
-    for (qint64 i = 0; i < n; ++i)
-        text += QStringLiteral("word %1 <a href=# onClick=x()>More</a> ").arg(i);
+    for (qint64 i = 0; i < n; ++i) text += QStringLiteral("word %1 <a href=# onClick=x()>More</a> ").arg(i);
     return text + QStringLiteral("<P>");
 }
 
@@ -95,8 +93,7 @@ QString imageTagRecord(qint64 n)
 QByteArray attributePage(qint64 n)
 {
     QByteArray page = "<html";
-    for (qint64 i = 0; i < n * 5; ++i)
-        page += " data-a" + QByteArray::number(i % 100) + "=v";
+    for (qint64 i = 0; i < n * 5; ++i) page += " data-a" + QByteArray::number(i % 100) + "=v";
     return page + "><head><meta charset=utf-8></head><body>x</body></html>";
 }
 
@@ -110,7 +107,8 @@ void BM_ReadTagPage(benchmark::State& state)
 
 void BM_ReadRecordPage(benchmark::State& state)
 {
-    const QByteArray bytes = platform::cp932::encode(recordsWithoutSeparators(state.range(0)).join(QStringLiteral("\r\n")));
+    const QByteArray bytes =
+        platform::cp932::encode(recordsWithoutSeparators(state.range(0)).join(QStringLiteral("\r\n")));
     for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
     state.SetComplexityN(state.range(0));
 }
@@ -144,8 +142,7 @@ QByteArray morvelPageBytes(qint64 lines)
 void BM_ReadMorvelPage(benchmark::State& state)
 {
     const QByteArray bytes = morvelPageBytes(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::cp932::decode(bytes));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
     state.SetComplexityN(state.range(0));
 }
 
@@ -157,8 +154,7 @@ void BM_MorvelRecordCut(benchmark::State& state)
         searchweb::MorvelRecordScanner scanner(settings);
         scanner.setLines(page);
         int records = 0;
-        while (scanner.next())
-            ++records;
+        while (scanner.next()) ++records;
         benchmark::DoNotOptimize(records);
     }
     state.SetComplexityN(state.range(0));
@@ -168,16 +164,14 @@ void BM_DrawingPreScan(benchmark::State& state)
 {
     const platform::PageLines page(morvelPageBytes(state.range(0)));
     const auto settings = searchweb::MorvelScanSettings::from(shared::SharedState{}, false);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(searchweb::AnyDrawingNeedsServer(page, settings, [] {}));
+    for (auto _ : state) benchmark::DoNotOptimize(searchweb::AnyDrawingNeedsServer(page, settings, [] {}));
     state.SetComplexityN(state.range(0));
 }
 
 void BM_ReadLinkRecord(benchmark::State& state)
 {
     const QByteArray bytes = platform::cp932::encode(scriptedLinkRecord(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::cp932::decode(bytes));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
     state.SetComplexityN(state.range(0));
 }
 
@@ -195,8 +189,7 @@ void BM_ScriptedLinks(benchmark::State& state)
 void BM_ReadImageTagRecord(benchmark::State& state)
 {
     const QByteArray bytes = platform::cp932::encode(imageTagRecord(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::cp932::decode(bytes));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
     state.SetComplexityN(state.range(0));
 }
 
@@ -204,23 +197,22 @@ void BM_SplitImageTags(benchmark::State& state)
 {
     const QString record = imageTagRecord(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(patentweb::IndividualFileText(record, QStringLiteral("US5123456B1"), QStringLiteral("h")));
+        benchmark::DoNotOptimize(
+            patentweb::IndividualFileText(record, QStringLiteral("US5123456B1"), QStringLiteral("h")));
     state.SetComplexityN(state.range(0));
 }
 
 void BM_ReadAttributePage(benchmark::State& state)
 {
     const QByteArray bytes = attributePage(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::cp932::decode(bytes));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
     state.SetComplexityN(state.range(0));
 }
 
 void BM_PageHeadAttributes(benchmark::State& state)
 {
     const QByteArray bytes = attributePage(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(platform::pageCharset(bytes));
+    for (auto _ : state) benchmark::DoNotOptimize(platform::pageCharset(bytes));
     state.SetComplexityN(state.range(0));
 }
 
@@ -240,7 +232,8 @@ QString filledFile(const char* kind, qint64 mb, char fill)
                  : QStringLiteral("公報番号,公開日,出願人\r\n").toUtf8());
     const QByteArray block(1 << 20, fill);
     for (qint64 i = 0; i < mb; ++i) f.write(block);
-    f.write(page ? QByteArray("\r\n</BODY></HTML>\r\n") : QStringLiteral("\r\n特開2026-1,令和8年1月8日,架空電機\r\n").toUtf8());
+    f.write(page ? QByteArray("\r\n</BODY></HTML>\r\n")
+                 : QStringLiteral("\r\n特開2026-1,令和8年1月8日,架空電機\r\n").toUtf8());
     return made[name] = path;
 }
 
@@ -271,7 +264,8 @@ QString shapedTable(const char* kind, qint64 mb, const QByteArray& unit)
 {
     static QTemporaryDir dir;
     static std::map<QString, QString> made;
-    const QString name = QStringLiteral("%1-%2-%3").arg(QLatin1String(kind)).arg(mb).arg(QString::fromLatin1(unit.toHex()));
+    const QString name =
+        QStringLiteral("%1-%2-%3").arg(QLatin1String(kind)).arg(mb).arg(QString::fromLatin1(unit.toHex()));
     if (const auto it = made.find(name); it != made.end()) return it->second;
     const QString path = dir.filePath(name);
     QFile f(path);
@@ -358,10 +352,7 @@ QString textOf(qint64 kb, QStringView unit)
 }
 
 // "<BR>" nested as deep as the size allows ("<B<B<BR>R>R>").
-QString nestedBreaks(qint64 kb)
-{
-    return textOf(kb / 2, u"<B") + QStringLiteral("<BR>") + textOf(kb / 2, u"R>");
-}
+QString nestedBreaks(qint64 kb) { return textOf(kb / 2, u"<B") + QStringLiteral("<BR>") + textOf(kb / 2, u"R>"); }
 
 void clean(benchmark::State& state, const QString& body)
 {

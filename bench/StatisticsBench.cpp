@@ -41,8 +41,8 @@ constexpr int kDefaultCount = 50000;
 
 const bench::AnalysisBatch& folders()
 {
-    static const bench::AnalysisBatch f("TOVRIN_BENCH_STATISTICS",
-                                        [](const QString& folder) { test::writeStatisticsFolders(folder, kDefaultCount); });
+    static const bench::AnalysisBatch f(
+        "TOVRIN_BENCH_STATISTICS", [](const QString& folder) { test::writeStatisticsFolders(folder, kDefaultCount); });
     return f;
 }
 
@@ -105,7 +105,8 @@ void runWindow(benchmark::State& st, const QString& window, const QStringList& a
         ts->windows.show(window);
         st.PauseTiming();
         if (!ts->dialogs.unanswered.isEmpty() || !ts->programEnd.ended() || !QFile::exists(output))
-            st.SkipWithError(qPrintable(QStringLiteral("the run did not finish: ") + ts->dialogs.unanswered.join(QLatin1Char('|'))));
+            st.SkipWithError(
+                qPrintable(QStringLiteral("the run did not finish: ") + ts->dialogs.unanswered.join(QLatin1Char('|'))));
         ts.reset();
         st.ResumeTiming();
     }
@@ -129,17 +130,19 @@ void BM_InventorTable(benchmark::State& st)
 void BM_IpcTable(benchmark::State& st)
 {
     const QString out = folders().work.path() + QStringLiteral("/data/ipc.csv");
-    runWindow(st, statistics::kInventorAnalysisWindow,
-              {kOk, QStringLiteral("text:2"), kOk, kOk, QStringLiteral("text:3"), kY, QStringLiteral("text:ipc.csv"), kY}, out,
-              false);
+    runWindow(
+        st, statistics::kInventorAnalysisWindow,
+        {kOk, QStringLiteral("text:2"), kOk, kOk, QStringLiteral("text:3"), kY, QStringLiteral("text:ipc.csv"), kY},
+        out, false);
 }
 
 void BM_ClaimsPages(benchmark::State& st)
 {
     const QString out = folders().work.path() + QStringLiteral("/program/QZBNSK2.DAT");
     runWindow(st, statistics::ui::kClaimsStatisticsWindow,
-              {kY, QStringLiteral("text:ベンチマーク"), QStringLiteral("text:QZBNSK2.DAT"), kY, QStringLiteral("text:N"), kOk}, out,
-              true);
+              {kY, QStringLiteral("text:ベンチマーク"), QStringLiteral("text:QZBNSK2.DAT"), kY,
+               QStringLiteral("text:N"), kOk},
+              out, true);
 }
 
 } // namespace

@@ -86,11 +86,47 @@ constexpr qint64 kLines = shared::kEditableLines;
 } // namespace
 
 // Each run is slow enough to time alone: three of each.
-BENCHMARK(BM_OpenRun)->Arg(kRun / 4)->Arg(kRun / 2)->Arg(kRun)->Arg(kRun * 2)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeInRun)->Arg(kRun / 4)->Arg(kRun / 2)->Arg(kRun)->Arg(kRun * 2)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLines)->Arg(kLines / 4)->Arg(kLines / 2)->Arg(kLines)->Arg(kLines * 2)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeInLines)->Arg(kLines / 4)->Arg(kLines / 2)->Arg(kLines)->Arg(kLines * 2)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenFull)->Arg(kRun / 4)->Arg(kRun / 2)->Arg(kRun)->Arg(kRun * 2)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeInFull)->Arg(kRun / 4)->Arg(kRun / 2)->Arg(kRun)->Arg(kRun * 2)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRun)
+    ->Arg(kRun / 4)
+    ->Arg(kRun / 2)
+    ->Arg(kRun)
+    ->Arg(kRun * 2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeInRun)
+    ->Arg(kRun / 4)
+    ->Arg(kRun / 2)
+    ->Arg(kRun)
+    ->Arg(kRun * 2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLines)
+    ->Arg(kLines / 4)
+    ->Arg(kLines / 2)
+    ->Arg(kLines)
+    ->Arg(kLines * 2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeInLines)
+    ->Arg(kLines / 4)
+    ->Arg(kLines / 2)
+    ->Arg(kLines)
+    ->Arg(kLines * 2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFull)
+    ->Arg(kRun / 4)
+    ->Arg(kRun / 2)
+    ->Arg(kRun)
+    ->Arg(kRun * 2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeInFull)
+    ->Arg(kRun / 4)
+    ->Arg(kRun / 2)
+    ->Arg(kRun)
+    ->Arg(kRun * 2)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench::runGoogleBenchmarks(argc, argv); }

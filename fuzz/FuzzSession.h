@@ -24,7 +24,10 @@ public:
     QByteArray body;
     int requests = 0;
     platform::HttpResponse get(const QString&, int, platform::HttpBounds) override { return reply(); }
-    platform::HttpResponse post(const QString&, const QByteArray&, const QString&, int, platform::HttpBounds) override { return reply(); }
+    platform::HttpResponse post(const QString&, const QByteArray&, const QString&, int, platform::HttpBounds) override
+    {
+        return reply();
+    }
 
 private:
     platform::HttpResponse reply()

@@ -11,13 +11,14 @@ using namespace tovrin;
 using namespace tovrin::jobrunner;
 
 namespace {
-const QString kKinds[] = {QStringLiteral("AA"), QStringLiteral("YY"), QStringLiteral("TT"), QStringLiteral("OO"),
-                          QStringLiteral("PP"), QStringLiteral("QQ")};
+const QString kKinds[] = {QStringLiteral("AA"), QStringLiteral("YY"), QStringLiteral("TT"),
+                          QStringLiteral("OO"), QStringLiteral("PP"), QStringLiteral("QQ")};
 
 void checkKey(const QString& number)
 {
     const DocumentKeyParts k = MakeDocumentKey(number);
-    if (!k.KindCode.isEmpty() && std::find(std::begin(kKinds), std::end(kKinds), k.KindCode) == std::end(kKinds)) std::abort();
+    if (!k.KindCode.isEmpty() && std::find(std::begin(kKinds), std::end(kKinds), k.KindCode) == std::end(kKinds))
+        std::abort();
     if (k.DocumentKey.size() > 8) std::abort();
     if (!k.EraMark.isEmpty() && k.EraMark != QLatin1String("h") && k.EraMark != QLatin1String("s")) std::abort();
     if (k.key().size() > 2 * number.size() + 16) std::abort();
@@ -44,11 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Every field is built from the file's text: half-width forms at most double it, and each
     // line adds at most a short label or separator.
     const qsizetype bound = 2 * text.size() + 16 * lines.size() + 64;
-    for (const QString* field : {&record->PatentNumber, &record->RegistrationDate, &record->IssueDate,
-                                 &record->ExaminedNumber, &record->ExaminedDate, &record->PublicationNumber,
-                                 &record->PublicationDate, &record->ApplicationNumber, &record->ApplicationDate,
-                                 &record->ExamRequest, &record->ClaimCount, &record->PageCount, &record->Applicants,
-                                 &record->Inventors, &record->IpcText, &record->Title})
+    for (const QString* field :
+         {&record->PatentNumber, &record->RegistrationDate, &record->IssueDate, &record->ExaminedNumber,
+          &record->ExaminedDate, &record->PublicationNumber, &record->PublicationDate, &record->ApplicationNumber,
+          &record->ApplicationDate, &record->ExamRequest, &record->ClaimCount, &record->PageCount, &record->Applicants,
+          &record->Inventors, &record->IpcText, &record->Title})
         if (field->size() > bound) std::abort();
 
     const QString listNumber = MakeListNumber(*record);

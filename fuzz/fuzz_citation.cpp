@@ -90,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)ops;
     }
     for (QString n : reader.cited()) {
-        const AskText ask = [](const QString&, const QString&, const QString& def) -> std::optional<QString> { return def; };
+        const AskText ask = [](const QString&, const QString&, const QString& def) -> std::optional<QString> {
+            return def;
+        };
         fuzz::touch(MakeNumberLink(n, ask));
     }
     return 0;

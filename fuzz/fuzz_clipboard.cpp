@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)conceptTextMessage(length);
     if (isWebPage(c)) {
         const QString file = proposedPageFile(QStringLiteral("/data/work"), c, QDate(2001, 2, 3));
-        if (!file.startsWith(QStringLiteral("/data/work/") + code) || !file.endsWith(QStringLiteral(".htm"))) std::abort();
+        if (!file.startsWith(QStringLiteral("/data/work/") + code) || !file.endsWith(QStringLiteral(".htm")))
+            std::abort();
     }
     const QString answer = text.left(300);
     (void)pageFileFromAnswer(answer, QStringLiteral("/prog"));

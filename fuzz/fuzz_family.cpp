@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const std::vector<LedgerLine> ledger = readLedger(platform::tableLines(in[2])).patents;
     QStringList patents;
-    for (const LedgerLine& l : ledger)
-        patents << normalisePatentNumber(l.patent);
+    for (const LedgerLine& l : ledger) patents << normalisePatentNumber(l.patent);
     const FamilyComparison comparison(current, previous, patents);
     for (const LedgerLine& l : ledger) {
         const FamilyCase c = comparison.compare(l);

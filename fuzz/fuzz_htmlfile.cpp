@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     context.count = 3;
     context.cgiServer = hf::NormaliseCgiServer(QStringLiteral("pw.example/cgi-bin/full"));
     if (context.translation)
-        context.translations = TranslationIndex(
-            BuildTranslationText(platform::cp932::splitLines(platform::cp932::decode(in[1])), TranslationReading{true}));
+        context.translations = TranslationIndex(BuildTranslationText(
+            platform::cp932::splitLines(platform::cp932::decode(in[1])), TranslationReading{true}));
 
     QStringList out = pf::HeadLines(QStringLiteral("架空の見出し"));
     int piece = 0;

@@ -70,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!cut->text.startsWith(kRecordMark)) std::abort();
         QString buf = cut->text;
         const PatentWebRecord r = ParsePatentWebRecord(buf, spec);
-        for (const QString* f : {&r.ClipName, &r.ClipNameBracketed, &r.ClipNameParenthesized, &r.NumberText, &r.PatentNo,
-                                 &r.Title, &r.Assignee, &r.ApplicationNo, &r.FiledDate, &r.IssueDate, &r.EuroPCT,
-                                 &r.USClass, &r.IntlClass, &r.Priority, &r.DesignatedStates})
+        for (const QString* f : {&r.ClipName, &r.ClipNameBracketed, &r.ClipNameParenthesized, &r.NumberText,
+                                 &r.PatentNo, &r.Title, &r.Assignee, &r.ApplicationNo, &r.FiledDate, &r.IssueDate,
+                                 &r.EuroPCT, &r.USClass, &r.IntlClass, &r.Priority, &r.DesignatedStates})
             fuzz::touch(*f);
         // The scanner names a clip only by a plain name, the rule its fetcher holds.
         if (!r.ClipName.isEmpty() && !IsPlainClipName(r.ClipName)) std::abort();

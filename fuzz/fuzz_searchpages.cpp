@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if (r->Drawing == DrawingSource::Server) {
             const QString name = r->DrawingFile.mid(settings.SourceFolder.size() + 1);
-            if (!r->DrawingFile.startsWith(settings.SourceFolder + QLatin1Char('/')) || name.contains(QLatin1Char('/'))
-                || name == QLatin1String("..") || name == QLatin1String("."))
+            if (!r->DrawingFile.startsWith(settings.SourceFolder + QLatin1Char('/')) ||
+                name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
                 std::abort();
         }
     }

@@ -16,7 +16,7 @@ using namespace tovrin::statistics;
 namespace {
 const QStringList kNames = {QStringLiteral("bij"), QStringLiteral("CLJ"), QStringLiteral("download.csv")};
 const int kMaxYearSpan = QDate::currentDate().year() + 1 - 1868;
-}
+} // namespace
 
 // The statistics readers over outside files: a document folder's bij and CLJ (pages, title,
 // claims; publication lines and inventor/IPC keys of the bij items), the applicants CSV download,
@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString lineBuf;
     (void)ReadPageAndTitle(folder, {}, lineBuf);
     if (const auto counts = CountDocumentClaims(folder)) {
-        if (counts->claims < 0 || counts->dependent < 0)
-            std::abort();
+        if (counts->claims < 0 || counts->dependent < 0) std::abort();
     }
     const QStringList bijItems = ReadItems(platform::cp932::decode(in[0]).split(QLatin1Char('\n')));
     for (const QString& item : bijItems) {

@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QStringList lines = platform::cp932::splitLines(text);
     // Fields are cut from the lines; lists add a separator or brackets a line.
     const qsizetype bound = text.size() + 4 * lines.size() + 8;
-    for (const QString* f : {&r->PatentNumber, &r->IssueDate, &r->ApplicationNumber, &r->FilingDate, &r->Title,
-                             &r->ClaimCount, &r->PageCount, &r->InventorList, &r->AssigneeList, &r->UsClassList,
-                             &r->IpcClassList})
+    for (const QString* f :
+         {&r->PatentNumber, &r->IssueDate, &r->ApplicationNumber, &r->FilingDate, &r->Title, &r->ClaimCount,
+          &r->PageCount, &r->InventorList, &r->AssigneeList, &r->UsClassList, &r->IpcClassList})
         if (f->size() > bound) std::abort();
     if (last.size() > text.size()) std::abort();
     // Class lists lose their blanks: only the separators hold any.

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     state.ProgramFolder = program;
     state.AttachFileName = QStringLiteral("ATTACH.TXT");
     const viewer::AttachmentView view = viewer::readAttachmentView(state);
-    if (view.lines) for (const QString& l : *view.lines) fuzz::touch(l);
+    if (view.lines)
+        for (const QString& l : *view.lines) fuzz::touch(l);
 
     // The batch printers' text routines over every text read.
     const batchprint::Layout layout = kLayouts[opt % 3];

@@ -56,7 +56,9 @@ struct BatchFixture {
     void setCode(const QString& code)
     {
         ts.state().OutputModeCode = code;
-        const bool large = QStringList{QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("22")}.contains(code);
+        const bool large =
+            QStringList{QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("22")}
+                .contains(code);
         ts.state().FigureSize = large ? QStringLiteral("2") : QStringLiteral("1");
     }
 
@@ -85,7 +87,8 @@ struct BatchFixture {
     {
         std::vector<platform::PrintOp> out;
         for (const auto& op : ops())
-            if (op.kind == platform::PrintOp::Kind::Text && (part.isEmpty() || op.text.contains(part))) out.push_back(op);
+            if (op.kind == platform::PrintOp::Kind::Text && (part.isEmpty() || op.text.contains(part)))
+                out.push_back(op);
         return out;
     }
     int count(platform::PrintOp::Kind kind) const

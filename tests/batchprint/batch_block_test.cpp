@@ -105,7 +105,8 @@ TEST(BatchHead, ExaminedPublicationPrintsItsNumberOnce)
         f.run(layout);
         const auto head = f.texts(QStringLiteral("特公平8-22222"));
         ASSERT_EQ(head.size(), 1u);
-        EXPECT_EQ(head[0].text, QStringLiteral("特公平8-22222 平成8年3月18日 特願平3-44444 平成3年(1991)2月28日 2項(5頁)"));
+        EXPECT_EQ(head[0].text,
+                  QStringLiteral("特公平8-22222 平成8年3月18日 特願平3-44444 平成3年(1991)2月28日 2項(5頁)"));
     }
     // The job runner's reading still lists the examined number as the publication number.
     const auto runner = jobrunner::ParseBibliography(doc.bij());
@@ -143,25 +144,27 @@ TEST(BatchHead, SixAPageShortFormOfEraDates)
 {
     BatchFixture f;
     f.setCode(QStringLiteral("212"));
-    f.batch({DocFolderBuilder(QStringLiteral("AA21001234"))
-                 .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２１－００１２３４（Ｐ２０２１－００１２３４Ａ）"))
-                 .tag(QStringLiteral("公開日"), QStringLiteral("令和３年１月７日（２０２１．１．７）"))
-                 .tag(QStringLiteral("請求項の数"), QStringLiteral("５"))
-                 .tag(QStringLiteral("全頁数"), QStringLiteral("８"))
-                 .applicant(QStringLiteral("株式会社甲製作所"))
-                 .title(QStringLiteral("紙送り装置")),
-             DocFolderBuilder(QStringLiteral("PP07000001"))
-                 .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７０００００１号"))
-                 .tag(QStringLiteral("発行日"), QStringLiteral("令和元年５月９日（２０１９．５．９）"))
-                 .applicant(QStringLiteral("乙工業株式会社"), QStringLiteral("特許権者"))
-                 .title(QStringLiteral("紙送りローラ")),
-             DocFolderBuilder(QStringLiteral("AA89001234"))
-                 .tag(QStringLiteral("公開番号"), QStringLiteral("特開平１－００１２３４（Ｐ１９８９－００１２３４Ａ）"))
-                 .tag(QStringLiteral("公開日"), QStringLiteral("平成元年１月８日（１９８９．１．８）"))
-                 .tag(QStringLiteral("請求項の数"), QStringLiteral("２"))
-                 .tag(QStringLiteral("全頁数"), QStringLiteral("４"))
-                 .applicant(QStringLiteral("丙電機株式会社"))
-                 .title(QStringLiteral("給紙装置"))});
+    f.batch(
+        {DocFolderBuilder(QStringLiteral("AA21001234"))
+             .tag(QStringLiteral("公開番号"),
+                  QStringLiteral("特開２０２１－００１２３４（Ｐ２０２１－００１２３４Ａ）"))
+             .tag(QStringLiteral("公開日"), QStringLiteral("令和３年１月７日（２０２１．１．７）"))
+             .tag(QStringLiteral("請求項の数"), QStringLiteral("５"))
+             .tag(QStringLiteral("全頁数"), QStringLiteral("８"))
+             .applicant(QStringLiteral("株式会社甲製作所"))
+             .title(QStringLiteral("紙送り装置")),
+         DocFolderBuilder(QStringLiteral("PP07000001"))
+             .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７０００００１号"))
+             .tag(QStringLiteral("発行日"), QStringLiteral("令和元年５月９日（２０１９．５．９）"))
+             .applicant(QStringLiteral("乙工業株式会社"), QStringLiteral("特許権者"))
+             .title(QStringLiteral("紙送りローラ")),
+         DocFolderBuilder(QStringLiteral("AA89001234"))
+             .tag(QStringLiteral("公開番号"), QStringLiteral("特開平１－００１２３４（Ｐ１９８９－００１２３４Ａ）"))
+             .tag(QStringLiteral("公開日"), QStringLiteral("平成元年１月８日（１９８９．１．８）"))
+             .tag(QStringLiteral("請求項の数"), QStringLiteral("２"))
+             .tag(QStringLiteral("全頁数"), QStringLiteral("４"))
+             .applicant(QStringLiteral("丙電機株式会社"))
+             .title(QStringLiteral("給紙装置"))});
     f.run(Layout::Six);
     EXPECT_EQ(f.texts(QStringLiteral("特開2021-001234(R3.1.7) 5項(8頁)")).size(), 1u);
     EXPECT_EQ(f.texts(QStringLiteral("R元.5.9")).size(), 1u);
@@ -172,12 +175,15 @@ TEST(BatchHead, SixAPageShortFormOfEraDates)
 TEST(BatchSections, ThreeAPageFieldAbstractMeans)
 {
     BatchFixture f;
-    auto doc = plainDoc(QStringLiteral("AA98000001"))
-                   .field({QStringLiteral("【技術分野】本発明は、画像処理装置に関する。"), QStringLiteral("【０００２】次の段落")})
-                   .abstract({QStringLiteral("【要約】"), QStringLiteral("【課題】紙を<H0>確実</H0>に送る。"),
-                              QStringLiteral("【解決手段】ローラを設ける。"), QString(), QStringLiteral("読まれない行")})
-                   .means({QStringLiteral("【課題を解決するための手段】"),
-                           QStringLiteral("【０００５】上記課題を解決するために、本発明は、ローラを備えたことを特徴とする。以下略")});
+    auto doc =
+        plainDoc(QStringLiteral("AA98000001"))
+            .field({QStringLiteral("【技術分野】本発明は、画像処理装置に関する。"),
+                    QStringLiteral("【０００２】次の段落")})
+            .abstract({QStringLiteral("【要約】"), QStringLiteral("【課題】紙を<H0>確実</H0>に送る。"),
+                       QStringLiteral("【解決手段】ローラを設ける。"), QString(), QStringLiteral("読まれない行")})
+            .means({QStringLiteral("【課題を解決するための手段】"),
+                    QStringLiteral(
+                        "【０００５】上記課題を解決するために、本発明は、ローラを備えたことを特徴とする。以下略")});
     f.batch({doc});
     f.run(Layout::Three);
     const auto fieldLine = op(f, QStringLiteral("●【分野】画像処理装置。"));
@@ -205,7 +211,9 @@ TEST(BatchSections, FieldOfHeadingAndNumberedParagraph)
     };
     const auto printedTexts = [](const QStringList& field, Layout layout) {
         BatchFixture f;
-        f.setCode(layout == Layout::Three ? QStringLiteral("12") : layout == Layout::Two ? QStringLiteral("21") : QStringLiteral("212"));
+        f.setCode(layout == Layout::Three ? QStringLiteral("12")
+                  : layout == Layout::Two ? QStringLiteral("21")
+                                          : QStringLiteral("212"));
         f.batch({plainDoc(QStringLiteral("AA98000001")).field(field).abstract({QStringLiteral("【課題】課題文。")})});
         f.run(layout);
         QStringList out;
@@ -233,7 +241,8 @@ TEST(BatchSections, FieldOfHeadingAndNumberedParagraph)
 
 TEST(BatchSections, ThreeAPageCodesAndLimits)
 {
-    const QStringList claims{QStringLiteral("【特許請求の範囲】"), QStringLiteral("【請求項１】ローラを備えた紙送り装置。"),
+    const QStringList claims{QStringLiteral("【特許請求の範囲】"),
+                             QStringLiteral("【請求項１】ローラを備えた紙送り装置。"),
                              QStringLiteral("【請求項２】請求項１に記載の装置において、板を備えた装置。")};
     auto doc = [&] {
         return plainDoc(QStringLiteral("AA98000001"))
@@ -291,13 +300,18 @@ TEST(BatchSections, ThreeAPageCodesAndLimits)
 
 TEST(BatchSections, ClaimsRunOnAcrossEmptyLinesAndKeepTheLastLine)
 {
-    const QStringList claims{QStringLiteral("【特許請求の範囲】"), QStringLiteral("3．光源と、"), QString(),
-                             QStringLiteral("拡散板とを備えた照明器具。"), QStringLiteral("【請求項４】反射板を備えた照明器具"),
+    const QStringList claims{QStringLiteral("【特許請求の範囲】"),
+                             QStringLiteral("3．光源と、"),
+                             QString(),
+                             QStringLiteral("拡散板とを備えた照明器具。"),
+                             QStringLiteral("【請求項４】反射板を備えた照明器具"),
                              QStringLiteral("【請求項５】枠を備えた照明器具")};
     for (const auto layout : {Layout::Three, Layout::Two, Layout::Six}) {
         SCOPED_TRACE(int(layout));
         BatchFixture f;
-        f.setCode(layout == Layout::Three ? QStringLiteral("12") : layout == Layout::Two ? QStringLiteral("22") : QStringLiteral("212"));
+        f.setCode(layout == Layout::Three ? QStringLiteral("12")
+                  : layout == Layout::Two ? QStringLiteral("22")
+                                          : QStringLiteral("212"));
         f.ts.state().InitialViewClaims = 2;
         f.batch({plainDoc(QStringLiteral("AA98000001")).claims(claims)});
         f.run(layout);
@@ -331,8 +345,11 @@ TEST(BatchSections, LargeTypeAndKeywordsInContext)
         f.ts.state().ClaimScope = 3;
         f.ts.state().KwicWidth = 10;
         f.batch({plainDoc(QStringLiteral("AA98000001"))
-                     .abstract({QStringLiteral("【課題】あいうえおかきくけこさしすせそ<H0>装置</H0>たちつてとなにぬねのはひふへほ"),
-                                QStringLiteral("【課題】あいうえおかきくけこさしすせそ<H0>装置</H0>たちつてとなにぬねのはひふへほ")})});
+                     .abstract(
+                         {QStringLiteral(
+                              "【課題】あいうえおかきくけこさしすせそ<H0>装置</H0>たちつてとなにぬねのはひふへほ"),
+                          QStringLiteral(
+                              "【課題】あいうえおかきくけこさしすせそ<H0>装置</H0>たちつてとなにぬねのはひふへほ")})});
         f.run(Layout::Three);
         const auto kw = op(f, QStringLiteral("装置"));
         EXPECT_EQ(kw.font.name, QStringLiteral("ＭＳ ゴシック"));
@@ -341,8 +358,7 @@ TEST(BatchSections, LargeTypeAndKeywordsInContext)
         EXPECT_EQ(before.font.name, QStringLiteral("ＭＳ 明朝"));
         EXPECT_EQ(op(f, QStringLiteral("たちつてとなにぬねのは・・・　")).font.underline, false);
         int shown = 0;
-        for (const auto& o : f.texts())
-            shown += o.text == QStringLiteral("装置");
+        for (const auto& o : f.texts()) shown += o.text == QStringLiteral("装置");
         EXPECT_EQ(shown, 1); // shown once per document
         EXPECT_TRUE(printed(f, QStringLiteral(" (KWIC)")));
     }
@@ -368,10 +384,13 @@ TEST(BatchSections, TwoAndSixAPage)
     {
         BatchFixture f;
         f.setCode(QStringLiteral("212"));
-        f.batch({plainDoc(QStringLiteral("AA98000001"))
-                     .field({QStringLiteral("【技術分野】"), QStringLiteral("【０００１】本発明は、光学装置に関するものである。")})
-                     .abstract({QStringLiteral("【要約】要約の本文"), QStringLiteral("【構成】構成文"), QStringLiteral("【０００１】終わり")})
-                     .claims({QStringLiteral("【請求項１】装置。"), QStringLiteral("【請求項２】請求項１記載の装置。")})});
+        f.batch(
+            {plainDoc(QStringLiteral("AA98000001"))
+                 .field({QStringLiteral("【技術分野】"),
+                         QStringLiteral("【０００１】本発明は、光学装置に関するものである。")})
+                 .abstract({QStringLiteral("【要約】要約の本文"), QStringLiteral("【構成】構成文"),
+                            QStringLiteral("【０００１】終わり")})
+                 .claims({QStringLiteral("【請求項１】装置。"), QStringLiteral("【請求項２】請求項１記載の装置。")})});
         f.run(Layout::Six);
         // The paragraph's text stands after the heading; the number is not a field line.
         EXPECT_DOUBLE_EQ(op(f, QStringLiteral("【分野】光学装置。")).y, 7 + 3.7 * 4);
@@ -390,7 +409,8 @@ TEST(BatchDrawing, BoxesAndSpareLines)
     {
         BatchFixture f;
         f.setCode(QStringLiteral("11"));
-        f.batch({plainDoc(QStringLiteral("AA98000001")).drawing(bmpOfSize(76, 113)), plainDoc(QStringLiteral("AA98000002"))});
+        f.batch({plainDoc(QStringLiteral("AA98000001")).drawing(bmpOfSize(76, 113)),
+                 plainDoc(QStringLiteral("AA98000002"))});
         f.run(Layout::Three);
         std::vector<platform::PrintOp> pics;
         for (const auto& o : f.ops())
@@ -425,7 +445,8 @@ TEST(BatchSections, DescriptionFieldAndKeywordsInContext)
         f.setCode(QStringLiteral("15"));
         f.batch({plainDoc(QStringLiteral("AA98000001"))
                      .field({QStringLiteral("【技術分野】読まない分野")})
-                     .textFile(QStringLiteral("Dej"), {QStringLiteral("【書類名】明細書"), QStringLiteral("【技術分野】光学装置")})});
+                     .textFile(QStringLiteral("Dej"),
+                               {QStringLiteral("【書類名】明細書"), QStringLiteral("【技術分野】光学装置")})});
         f.run(Layout::Three);
         EXPECT_DOUBLE_EQ(op(f, QStringLiteral("●【分野】光学装置")).y, 14 + 4 * 2);
         EXPECT_FALSE(printed(f, QStringLiteral("読まない")));
@@ -440,8 +461,8 @@ TEST(BatchSections, DescriptionFieldAndKeywordsInContext)
         BatchFixture f;
         f.ts.state().ClaimScope = 3;
         f.ts.state().KwicWidth = c.width;
-        const QString line = QStringLiteral("【０００１】") + QString(20, QChar(u'あ')) + QStringLiteral("<H0>鏡</H0>") +
-                             QString(20, QChar(u'い'));
+        const QString line = QStringLiteral("【０００１】") + QString(20, QChar(u'あ')) +
+                             QStringLiteral("<H0>鏡</H0>") + QString(20, QChar(u'い'));
         f.batch({plainDoc(QStringLiteral("AA98000001")).textFile(QStringLiteral("Dej"), {line, line})});
         f.run(Layout::Three);
         EXPECT_EQ(printed(f, QStringLiteral("【０００１】　・・")), c.prints);
@@ -460,8 +481,8 @@ TEST(BatchSections, ClaimsDigestAndCodeSixteen)
         f.ts.state().InitialViewClaims = 2;
         f.ts.state().KwicWidth = 10;
         f.batch({plainDoc(QStringLiteral("AA98000001"))
-                     .claims({QStringLiteral("【請求項１】") + QString(15, QChar(u'あ')) + QStringLiteral("<H0>鏡</H0>") +
-                                  QString(15, QChar(u'い')) + QStringLiteral("。"),
+                     .claims({QStringLiteral("【請求項１】") + QString(15, QChar(u'あ')) +
+                                  QStringLiteral("<H0>鏡</H0>") + QString(15, QChar(u'い')) + QStringLiteral("。"),
                               QStringLiteral("【請求項２】ヒットのない請求項。")})});
         f.run(Layout::Three);
         EXPECT_DOUBLE_EQ(op(f, QStringLiteral("●【請求項１】　・・") + QString(10, QChar(u'あ'))).y, 14 + 4 * 2);
@@ -491,7 +512,9 @@ TEST(BatchDrawing, CandidatesAndTwoAPagePlace)
 {
     BatchFixture f;
     f.setCode(QStringLiteral("21"));
-    f.batch({plainDoc(QStringLiteral("TT98000001")).drawing(bmpOfSize(40, 40)).file(QStringLiteral("000003"), bmpOfSize(80, 40)),
+    f.batch({plainDoc(QStringLiteral("TT98000001"))
+                 .drawing(bmpOfSize(40, 40))
+                 .file(QStringLiteral("000003"), bmpOfSize(80, 40)),
              plainDoc(QStringLiteral("AA98000002"))});
     f.run(Layout::Two);
     std::vector<platform::PrintOp> pics;
@@ -500,7 +523,7 @@ TEST(BatchDrawing, CandidatesAndTwoAPagePlace)
         if (o.kind == Kind::Picture) pics.push_back(o);
         if (o.kind == Kind::Line && o.y == 143) ++rules;
     }
-    ASSERT_EQ(pics.size(), 1u); // the second document has none
+    ASSERT_EQ(pics.size(), 1u);                          // the second document has none
     EXPECT_NEAR(pics[0].x2, 80 * 25.4 / 96 * 0.9, 1e-6); // "000003" of the "TT" folder
     EXPECT_DOUBLE_EQ(pics[0].x, 110);
     EXPECT_EQ(rules, 1); // under block 1 only
@@ -520,7 +543,9 @@ TEST(BatchDrawing, HomeFolderNameDoesNotChooseTheDrawing)
         BatchFixture f;
         f.setCode(QString::fromLatin1(c.code));
         f.batch({plainDoc(QStringLiteral("AA98000001")).drawing(bmpOfSize(40, 80)),
-                 plainDoc(QStringLiteral("AA98000002")).drawing(bmpOfSize(40, 80)).file(QStringLiteral("000003"), bmpOfSize(80, 40))},
+                 plainDoc(QStringLiteral("AA98000002"))
+                     .drawing(bmpOfSize(40, 80))
+                     .file(QStringLiteral("000003"), bmpOfSize(80, 40))},
                 QStringLiteral("home/matt/Database_Data/batch"));
         f.run(c.layout);
         std::vector<platform::PrintOp> pics;
@@ -537,12 +562,18 @@ TEST(BatchHead, RegisteredMarkByWindowAndPath)
         Layout layout;
         const char* batch;
         double firstY; // 0: no mark
-    } cases[] = {{Layout::Three, "PPset", 19}, {Layout::Two, "QQset", 20}, {Layout::Six, "PPset", 0}, {Layout::Three, "ppset", 0}};
+    } cases[] = {{Layout::Three, "PPset", 19},
+                 {Layout::Two, "QQset", 20},
+                 {Layout::Six, "PPset", 0},
+                 {Layout::Three, "ppset", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.batch);
         BatchFixture f;
-        f.setCode(c.layout == Layout::Two ? QStringLiteral("21") : c.layout == Layout::Six ? QStringLiteral("212") : QStringLiteral("11"));
-        f.batch({plainDoc(QStringLiteral("AA98000001")), plainDoc(QStringLiteral("AA98000002"))}, QString::fromUtf8(c.batch));
+        f.setCode(c.layout == Layout::Two   ? QStringLiteral("21")
+                  : c.layout == Layout::Six ? QStringLiteral("212")
+                                            : QStringLiteral("11"));
+        f.batch({plainDoc(QStringLiteral("AA98000001")), plainDoc(QStringLiteral("AA98000002"))},
+                QString::fromUtf8(c.batch));
         f.run(c.layout);
         std::vector<double> ys;
         for (const auto& o : f.texts())
@@ -600,10 +631,12 @@ TEST(BatchSections, OnlyHitMarksAreMarkup)
     f.ts.state().ClaimScope = 3;
     f.ts.state().InitialViewClaims = 3;
     f.ts.state().KwicWidth = 20;
-    f.batch({plainDoc(QStringLiteral("AA98000001"))
-                 .claims({QStringLiteral("【請求項１】光源と、<H0>拡散板とを備えた照明器具であって、枠を有するもの。")})
-                 .abstract({QStringLiteral("【課題】値は0.1<x<5の範囲とし、<H0>a</H0><bとする。")})
-                 .textFile(QStringLiteral("Dej"), {QStringLiteral("【０００１】本例では<H0>反射板の角度を変えることで光の向きを調整する。")})});
+    f.batch(
+        {plainDoc(QStringLiteral("AA98000001"))
+             .claims({QStringLiteral("【請求項１】光源と、<H0>拡散板とを備えた照明器具であって、枠を有するもの。")})
+             .abstract({QStringLiteral("【課題】値は0.1<x<5の範囲とし、<H0>a</H0><bとする。")})
+             .textFile(QStringLiteral("Dej"),
+                       {QStringLiteral("【０００１】本例では<H0>反射板の角度を変えることで光の向きを調整する。")})});
     f.run(Layout::Three);
     QString all;
     for (const auto& o : f.texts()) all += o.text;
@@ -621,7 +654,8 @@ TEST(BatchHead, HeadStartsPlainAfterAKeywordCutAtTheBlockEnd)
     f.ts.state().ClaimScope = 3;
     f.ts.state().InitialViewClaims = 2;
     f.batch({plainDoc(QStringLiteral("AA98000001"))
-                 .claims({QStringLiteral("【請求項１】光源と<H0>") + QString(36 * 25, QChar(u'鍵')) + QStringLiteral("</H0>。")}),
+                 .claims({QStringLiteral("【請求項１】光源と<H0>") + QString(36 * 25, QChar(u'鍵')) +
+                          QStringLiteral("</H0>。")}),
              plainDoc(QStringLiteral("AA98000002"))});
     f.run(Layout::Three);
     EXPECT_TRUE(op(f, QString(36, QChar(u'鍵'))).font.underline); // the block stopped inside the keyword
@@ -669,7 +703,8 @@ TEST(BatchJobFooter, ThreeAPageFooterPlaces)
 TEST(BatchSections, LargeTypeMeansEndsOnASentence)
 {
     BatchFixture f;
-    const QString body = QString(33 * 14 - 5, QChar(u'手')) + QStringLiteral("紙を送りし、") + QString(40, QChar(u'あ'));
+    const QString body =
+        QString(33 * 14 - 5, QChar(u'手')) + QStringLiteral("紙を送りし、") + QString(40, QChar(u'あ'));
     f.batch({plainDoc(QStringLiteral("AA98000001"), QStringLiteral("題")).means({QStringLiteral("【手段】") + body})});
     f.run(Layout::Three, {QStringLiteral("text:2"), QStringLiteral("OK")});
     const auto last = op(f, QStringLiteral("紙を送りする。"));
@@ -724,7 +759,8 @@ TEST(BatchSections, TwoAPageTextAfterAFullRightColumnIsMarked)
         auto doc = plainDoc(QStringLiteral("AA98000001"), QStringLiteral("題"))
                        .claims({QStringLiteral("【請求項１】") + QString(1084, QChar(u'請')) + QStringLiteral("。")});
         if (abstractFollows)
-            doc.abstract({QStringLiteral("【要約】"), QStringLiteral("【目的】目的文。"), QStringLiteral("【構成】構成文。")});
+            doc.abstract(
+                {QStringLiteral("【要約】"), QStringLiteral("【目的】目的文。"), QStringLiteral("【構成】構成文。")});
         f.batch({doc});
         f.run(Layout::Two);
         const auto last = f.texts(QString(25, QChar(u'請')) + QStringLiteral("。"));
@@ -756,11 +792,21 @@ TEST(BatchSections, TwoAPageBlanksAfterAFullRightColumnAreNoTextLeft)
         bool plus; // "+" beside line 13 at 194 mm
     } cases[] = {
         {"the claim's rest of blanks", 1084, QStringLiteral("。") + blanks, {}, false},
-        {"lines of blanks after the claims", 1084, QStringLiteral("。"), {QStringLiteral("【要約】"), blanks, QStringLiteral(" ")}, false},
-        {"an abstract line's rest of blanks", 1058, QStringLiteral("。"),
-         {QStringLiteral("【要約】"), QStringLiteral("【目的】目的文。") + QString(30, QChar(0x3000))}, false},
-        {"text after a line of blanks", 1084, QStringLiteral("。"),
-         {QStringLiteral("【要約】"), blanks, QStringLiteral("【構成】構成文。")}, true},
+        {"lines of blanks after the claims",
+         1084,
+         QStringLiteral("。"),
+         {QStringLiteral("【要約】"), blanks, QStringLiteral(" ")},
+         false},
+        {"an abstract line's rest of blanks",
+         1058,
+         QStringLiteral("。"),
+         {QStringLiteral("【要約】"), QStringLiteral("【目的】目的文。") + QString(30, QChar(0x3000))},
+         false},
+        {"text after a line of blanks",
+         1084,
+         QStringLiteral("。"),
+         {QStringLiteral("【要約】"), blanks, QStringLiteral("【構成】構成文。")},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -814,11 +860,12 @@ TEST(BatchSections, TwoAPageEveryBlockAfterAnOverfullOneBeginsAfresh)
                 // The first document's claims, and its abstract after a field of one line, run past
                 // the right column.
                 const QString more = n == 1 ? QString(1500, QChar(u'長')) : QString();
-                docs.push_back(plainDoc(QStringLiteral("AA9800000%1").arg(n), QStringLiteral("題%1").arg(n))
-                                   .claims({QStringLiteral("【請求項１】") + words("装置", n) + more + QStringLiteral("。")})
-                                   .field({QStringLiteral("【技術分野】") + words("分野", n) + QStringLiteral("。")})
-                                   .abstract({QStringLiteral("【要約】"),
-                                              QStringLiteral("【課題】") + words("課題", n) + more + QStringLiteral("。")}));
+                docs.push_back(
+                    plainDoc(QStringLiteral("AA9800000%1").arg(n), QStringLiteral("題%1").arg(n))
+                        .claims({QStringLiteral("【請求項１】") + words("装置", n) + more + QStringLiteral("。")})
+                        .field({QStringLiteral("【技術分野】") + words("分野", n) + QStringLiteral("。")})
+                        .abstract({QStringLiteral("【要約】"),
+                                   QStringLiteral("【課題】") + words("課題", n) + more + QStringLiteral("。")}));
             }
             f.batch(docs);
             f.run(Layout::Two);
@@ -852,14 +899,14 @@ TEST(BatchGeometry, BlocksOfEachLayout)
     struct Case {
         Layout layout;
         bool large;
-        int block;          // 1.. on the page
-        double top, left;   // the block's top and text edge
-        double line1;       // text line 1
+        int block;        // 1.. on the page
+        double top, left; // the block's top and text edge
+        double line1;     // text line 1
     } cases[] = {
-        {Layout::Three, false, 1, 0, 20, 18},     {Layout::Three, false, 2, 96, 20, 114},
-        {Layout::Three, false, 3, 192, 20, 210},  {Layout::Three, true, 2, 96, 20, 114.5},
-        {Layout::Two, false, 1, 0, 20, 19},       {Layout::Two, false, 2, 139, 20, 158},
-        {Layout::Six, false, 1, 0, 20.5, 10.7},   {Layout::Six, false, 3, 0, 140.5, 10.7},
+        {Layout::Three, false, 1, 0, 20, 18},      {Layout::Three, false, 2, 96, 20, 114},
+        {Layout::Three, false, 3, 192, 20, 210},   {Layout::Three, true, 2, 96, 20, 114.5},
+        {Layout::Two, false, 1, 0, 20, 19},        {Layout::Two, false, 2, 139, 20, 158},
+        {Layout::Six, false, 1, 0, 20.5, 10.7},    {Layout::Six, false, 3, 0, 140.5, 10.7},
         {Layout::Six, false, 4, 138, 20.5, 148.7}, {Layout::Six, false, 6, 138, 140.5, 148.7},
     };
     for (const auto& c : cases) {
@@ -894,7 +941,8 @@ TEST(BatchGeometry, BlocksOfEachLayout)
         BatchFixture f;
         f.setCode(QString::fromLatin1(p.code));
         std::vector<DocFolderBuilder> batch;
-        for (size_t i = 1; i <= p.places.size(); ++i) batch.push_back(plainDoc(QStringLiteral("AA%1").arg(98000000 + i)));
+        for (size_t i = 1; i <= p.places.size(); ++i)
+            batch.push_back(plainDoc(QStringLiteral("AA%1").arg(98000000 + i)));
         f.batch(batch);
         f.run(p.layout);
         std::vector<std::pair<double, double>> running;

@@ -54,7 +54,8 @@ TEST(BatchText, StripMarkupTagsByWindow)
 TEST(BatchText, CompanyNamesAndDates)
 {
     EXPECT_EQ(ShortenCompanyName(Layout::Three, QStringLiteral("株式会社甲株式会社")), QStringLiteral("甲株式会社"));
-    EXPECT_EQ(ShortenCompanyName(Layout::Two, QStringLiteral("乙　インコーポレーテッド")), QStringLiteral("乙　インコーポレーテッド"));
+    EXPECT_EQ(ShortenCompanyName(Layout::Two, QStringLiteral("乙　インコーポレーテッド")),
+              QStringLiteral("乙　インコーポレーテッド"));
     EXPECT_EQ(ShortenCompanyName(Layout::Six, QStringLiteral("乙　インコーポレーテッド")), QStringLiteral("乙"));
     EXPECT_EQ(ShortenCompanyName(Layout::Six, QStringLiteral("丙・カンパニー")), QStringLiteral("丙"));
     const auto fit = FitLineWidth(QString(60, QChar(u'あ')), 26);
@@ -162,7 +163,9 @@ TEST(BatchJob, PageCountsByWindow)
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.layout) * 100 + c.docs);
         BatchFixture f;
-        f.setCode(c.layout == Layout::Two ? QStringLiteral("21") : c.layout == Layout::Six ? QStringLiteral("212") : QStringLiteral("11"));
+        f.setCode(c.layout == Layout::Two   ? QStringLiteral("21")
+                  : c.layout == Layout::Six ? QStringLiteral("212")
+                                            : QStringLiteral("11"));
         f.batch(docs(c.docs));
         f.run(c.layout);
         EXPECT_EQ(f.count(Kind::NewPage), c.pages - 1);
@@ -243,7 +246,8 @@ TEST(BatchJob, StartPromptAndChecks)
     f.run(Layout::Three);
     ASSERT_FALSE(f.ts.dialogs.transcript.empty());
     EXPECT_EQ(f.ts.dialogs.transcript[0].title, QStringLiteral("抄録作成"));
-    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("●大きい文字を希望のときは2を入力してください。")));
+    EXPECT_TRUE(
+        f.ts.dialogs.transcript[0].text.contains(QStringLiteral("●大きい文字を希望のときは2を入力してください。")));
     EXPECT_EQ(f.ts.dialogs.lastInputPosition, QPoint(4500, 4500));
     BatchFixture two;
     two.batch(docs(1));
@@ -292,8 +296,8 @@ TEST(BatchJob, ShortSortFileStopsUnderEverySelection)
         for (auto& doc : d) doc.mark(QStringLiteral("1"));
         f.batch(d);
         const auto file = jobrunner::SortFile::open(f.ts.state());
-        f.dir.write(QStringLiteral("prog/sortdt.txt"), (file.record(1) + QStringLiteral("\r\n") + file.record(2) +
-                                                         QStringLiteral("\r\n")).toUtf8());
+        f.dir.write(QStringLiteral("prog/sortdt.txt"),
+                    (file.record(1) + QStringLiteral("\r\n") + file.record(2) + QStringLiteral("\r\n")).toUtf8());
         f.ts.state().PrintSelection = selection;
         f.run(Layout::Two, {QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")});
         ASSERT_EQ(f.messages().size(), 2);
@@ -308,7 +312,8 @@ TEST(BatchJob, LongHeaderTextStaysOnThePaper)
     for (const Layout layout : {Layout::Three, Layout::Two, Layout::Six}) {
         SCOPED_TRACE(windowSpec(layout).name.toStdString());
         BatchFixture f;
-        f.ts.state().HeaderText = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+        f.ts.state().HeaderText = QStringLiteral(
+            "知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
         f.batch(docs(2));
         f.run(layout);
         auto& p = f.ts.printer;
@@ -358,9 +363,11 @@ PageTop pageTop(const std::vector<platform::PrintOp>& ops, int page)
 // A head of one line keeps its layout.
 TEST(BatchJob, LongHeadPutsTheFirstBlockBelowIt)
 {
-    const QString twoLines = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+    const QString twoLines = QStringLiteral(
+        "知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
     QStringList abstract{QStringLiteral("【要約】")};
-    for (int i = 0; i < 30; ++i) abstract << QStringLiteral("【課題】紙を確実に一枚ずつ送る装置を安く提供する。ローラとばねで紙を押さえる。");
+    for (int i = 0; i < 30; ++i)
+        abstract << QStringLiteral("【課題】紙を確実に一枚ずつ送る装置を安く提供する。ローラとばねで紙を押さえる。");
     const auto fullDocs = [&](int n) {
         std::vector<DocFolderBuilder> d;
         for (int i = 1; i <= n; ++i)
@@ -375,7 +382,9 @@ TEST(BatchJob, LongHeadPutsTheFirstBlockBelowIt)
         const BlockGeometry g = blockGeometry(layout);
         const int n = g.perPage;
         BatchFixture one;
-        one.setCode(layout == Layout::Three ? QStringLiteral("12") : layout == Layout::Two ? QStringLiteral("22") : QStringLiteral("212"));
+        one.setCode(layout == Layout::Three ? QStringLiteral("12")
+                    : layout == Layout::Two ? QStringLiteral("22")
+                                            : QStringLiteral("212"));
         one.ts.state().HeaderText = QStringLiteral("定期監視");
         one.batch(fullDocs(n));
         one.run(layout);
@@ -449,8 +458,10 @@ TEST(BatchJob, LongHeadKeepsTheFirstLargeTypeBlockAboveTheNextRule)
         claims << QStringLiteral("【請求項%1】ローラとばねとで紙を押さえながら一枚ずつ送る紙送り装置。").arg(i);
     BatchFixture f;
     f.ts.state().InitialViewClaims = 2; // the claims first
-    f.ts.state().HeaderText = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
-    f.batch({plainDoc(QStringLiteral("AA98000001")).claims(claims), plainDoc(QStringLiteral("AA98000002")).claims(claims)});
+    f.ts.state().HeaderText = QStringLiteral(
+        "知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+    f.batch(
+        {plainDoc(QStringLiteral("AA98000001")).claims(claims), plainDoc(QStringLiteral("AA98000002")).claims(claims)});
     f.run(Layout::Three, {QStringLiteral("text:2"), QStringLiteral("OK")});
     const BlockGeometry g = blockGeometry(Layout::Three, true);
     const double ruleUnderFirst = g.blockTop(2) + g.ruleBelow;
@@ -478,8 +489,8 @@ TEST(BatchJob, HeadOfMoreThanTwoLinesIsCutWithAMark)
     auto& p = f.ts.printer;
     p.setFont(top.head[1].font);
     EXPECT_LE(top.head[1].x + p.textWidth(top.head[1].text), p.pageWidth() + 1e-6);
-    const QString whole = QStringLiteral("番号順") + QString(9, QLatin1Char(' ')) + QStringLiteral("TovrinEx V8.342 for Morvel　(") +
-                          header + QLatin1Char(')');
+    const QString whole = QStringLiteral("番号順") + QString(9, QLatin1Char(' ')) +
+                          QStringLiteral("TovrinEx V8.342 for Morvel　(") + header + QLatin1Char(')');
     EXPECT_TRUE(whole.startsWith(top.head[0].text + top.head[1].text.chopped(1)));
     EXPECT_GT(top.running, top.head[1].y + typeHeight(top.head[1]));
 }
@@ -492,7 +503,8 @@ TEST(BatchJob, SevenDigitRegisteredFolderIsADocument)
         SCOPED_TRACE(windowSpec(layout).name.toStdString());
         BatchFixture f;
         std::vector<DocFolderBuilder> d;
-        for (int i = 1; i <= 3; ++i) d.push_back(plainDoc(QStringLiteral("202600000%1").arg(i), QStringLiteral("公開装置%1").arg(i)));
+        for (int i = 1; i <= 3; ++i)
+            d.push_back(plainDoc(QStringLiteral("202600000%1").arg(i), QStringLiteral("公開装置%1").arg(i)));
         d.push_back(DocFolderBuilder(QStringLiteral("7123456"))
                         .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７１２３４５６号(P7123456)"))
                         .tag(QStringLiteral("登録日"), QStringLiteral("令和８年１月５日(2026.1.5)"))
@@ -501,8 +513,8 @@ TEST(BatchJob, SevenDigitRegisteredFolderIsADocument)
         f.batch(d);
         f.run(layout);
         EXPECT_FALSE(f.view.lines.contains(QStringLiteral("エラー ･･･特許番号以外のものが指示されています。")));
-        for (const QString& title : {QStringLiteral("公開装置1"), QStringLiteral("公開装置2"), QStringLiteral("公開装置3"),
-                                     QStringLiteral("登録装置")})
+        for (const QString& title : {QStringLiteral("公開装置1"), QStringLiteral("公開装置2"),
+                                     QStringLiteral("公開装置3"), QStringLiteral("登録装置")})
             EXPECT_FALSE(f.texts(title).empty()) << title.toStdString();
         EXPECT_EQ(f.messages(), QStringList{windowSpec(layout).endMessage});
     }

@@ -31,10 +31,12 @@ QStringList page(const QString& number, const QString& display, bool marked = fa
             QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"),
             QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>"),
             QStringLiteral("<BODY><!TITL><CENTER>") + display + QStringLiteral("<!/TITL>"),
-            QStringLiteral("<CENTER><B>") + (marked ? kUnneededMark : QString()) + number + QStringLiteral("</B></CENTER>"),
+            QStringLiteral("<CENTER><B>") + (marked ? kUnneededMark : QString()) + number +
+                QStringLiteral("</B></CENTER>"),
             QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 ") + memo + QStringLiteral("</font><!■><br>"),
             QStringLiteral("<B>Abstract:</B> A fictional widget."),
-            QStringLiteral("<IMAGE width=200 height=100 Align=left src=\"http://pw.example/cgi-bin/getclip?ticket=&patent=C") +
+            QStringLiteral(
+                "<IMAGE width=200 height=100 Align=left src=\"http://pw.example/cgi-bin/getclip?ticket=&patent=C") +
                 number + QStringLiteral("\">"),
             QStringLiteral("</BODY></HTML>")};
 }
@@ -44,9 +46,13 @@ QStringList page(const QString& number, const QString& display, bool marked = fa
 TEST(PageList, LeavesOutViewAndDrawingFiles)
 {
     std::vector<QString> files(10);
-    const QStringList names = {QStringLiteral("/f/US1000001B1.htm"), QStringLiteral("/f/work.htm"),
-                               QStringLiteral("/f/US1000002B1.htm"), QStringLiteral("/f/a.PNG"), QStringLiteral("/f/b.gif"),
-                               QStringLiteral("/f/US1000003B1.htm"), QStringLiteral("/f/")};
+    const QStringList names = {QStringLiteral("/f/US1000001B1.htm"),
+                               QStringLiteral("/f/work.htm"),
+                               QStringLiteral("/f/US1000002B1.htm"),
+                               QStringLiteral("/f/a.PNG"),
+                               QStringLiteral("/f/b.gif"),
+                               QStringLiteral("/f/US1000003B1.htm"),
+                               QStringLiteral("/f/")};
     for (int i = 0; i < names.size(); ++i) files[size_t(i)] = names[i];
     const auto pages = MakePageList(files, 6);
     ASSERT_EQ(pages.size(), 3u);
@@ -58,8 +64,12 @@ TEST(PageNumber, CutsAtFirstLetterFromTheSixthCharacter)
     const struct {
         const char16_t* title;
         const char16_t* number;
-    } cases[] = {{u"US1234567B1", u"US1234567"}, {u"EP0512345A1", u"EP0512345"}, {u"JP2001-012345A", u"JP2001-012345"},
-                 {u"ABCDEFG", u"ABCDE"},         {u"AB", u"AB"},               {u"US 1,2/3X", u"US 1,2/3"}};
+    } cases[] = {{u"US1234567B1", u"US1234567"},
+                 {u"EP0512345A1", u"EP0512345"},
+                 {u"JP2001-012345A", u"JP2001-012345"},
+                 {u"ABCDEFG", u"ABCDE"},
+                 {u"AB", u"AB"},
+                 {u"US 1,2/3X", u"US 1,2/3"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.title).toStdString());
         EXPECT_EQ(PageNumberFromTitle(QString::fromUtf16(c.title)), QString::fromUtf16(c.number));
@@ -87,12 +97,15 @@ TEST(PageView, ReplacesTheFirstDrawingTagOfEachLine)
     EXPECT_TRUE(v.hasDrawingTag);
     const QStringList viewLines = platform::decodePage(v.bytes).split(QStringLiteral("\r\n"));
     ASSERT_EQ(viewLines.size(), 4); // and the empty text after the last line end
-    EXPECT_EQ(viewLines[1], QStringLiteral("a<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">b<IMAGE src=\"y\">c"));
+    EXPECT_EQ(viewLines[1],
+              QStringLiteral("a<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">b<IMAGE src=\"y\">c"));
     EXPECT_EQ(viewLines[2], QStringLiteral("<IMAGE WIDTH=\"50%\" Align=\"left\" src=\"US1234567.png\">"));
     EXPECT_FALSE(viewOf({QStringLiteral("<IMAGE no end")}).hasDrawingTag);
     // The view of a page of any set is UTF-8 and says so, over the page's own declaration.
-    const QByteArray viewBytes = viewOf({QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">"),
-                                         QStringLiteral("<TITLE>Søren 特許</TITLE>")}).bytes;
+    const QByteArray viewBytes =
+        viewOf({QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=EUC-JP\">"),
+                QStringLiteral("<TITLE>Søren 特許</TITLE>")})
+            .bytes;
     EXPECT_EQ(platform::declaredPageCharset(viewBytes), platform::PageCharset::Utf8);
     EXPECT_TRUE(viewBytes.contains("charset=UTF-8\">"));
     EXPECT_TRUE(platform::decodePage(viewBytes).contains(QStringLiteral("Søren 特許")));
@@ -123,8 +136,12 @@ TEST(PageView, CounterAndJoinedFileName)
 }
 
 namespace {
-QByteArray crLfPage(const QStringList& lines) { return platform::cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")); }
-std::optional<QByteArray> edited(const QByteArray& bytes, const std::function<std::optional<LineEdit>(const PageSource&)>& change)
+QByteArray crLfPage(const QStringList& lines)
+{
+    return platform::cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+std::optional<QByteArray> edited(const QByteArray& bytes,
+                                 const std::function<std::optional<LineEdit>(const PageSource&)>& change)
 {
     const PageSource source(bytes);
     const auto edit = change(source);
@@ -217,7 +234,8 @@ TEST(PageSourceLines, ChangedLinesTakeTheEndsOfThoseTheyReplace)
 TEST(UnneededMark, RewriteReplacesThePageAndLeavesNothingElse)
 {
     test::TempDir dir;
-    const QString path = dir.writeLines(QStringLiteral("US1000001B1.htm"), page(QStringLiteral("US1000001B1"), QStringLiteral("Widget")));
+    const QString path = dir.writeLines(QStringLiteral("US1000001B1.htm"),
+                                        page(QStringLiteral("US1000001B1"), QStringLiteral("Widget")));
     EXPECT_EQ(RewritePage(path, WithUnneededMark), RewriteStatus::Changed);
     EXPECT_TRUE(IsMarkedPage(*ReadPageSource(path)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("US1000001B1.htm")});
@@ -250,8 +268,10 @@ QByteArray disagreeingPage()
 }
 QByteArray utf16Page()
 {
-    const QString text = page(QStringLiteral("US1000009B1"), QStringLiteral("Søren's widget")).join(QStringLiteral("\r\n"));
-    return QByteArray("\xFF\xFE") + platform::encodePageText(text + QStringLiteral("\r\n"), platform::PageCharset::Utf16Le);
+    const QString text =
+        page(QStringLiteral("US1000009B1"), QStringLiteral("Søren's widget")).join(QStringLiteral("\r\n"));
+    return QByteArray("\xFF\xFE") +
+           platform::encodePageText(text + QStringLiteral("\r\n"), platform::PageCharset::Utf16Le);
 }
 } // namespace
 
@@ -281,7 +301,8 @@ TEST(UnneededMark, APageKeepsItsSetAndItsBytes)
         ASSERT_EQ(RewritePage(path, WithUnneededMark), RewriteStatus::Changed);
         // As a browser shows it: a letter the set lacks stands as its reference.
         const QString marked = shared::decodeCharacterReferences(platform::readPageText(path).value_or(QString()));
-        EXPECT_TRUE(marked.contains(QStringLiteral("<CENTER><B><font color=#ff0000 size=4><B>■不要■</B></font>US1000009B1")))
+        EXPECT_TRUE(
+            marked.contains(QStringLiteral("<CENTER><B><font color=#ff0000 size=4><B>■不要■</B></font>US1000009B1")))
             << marked.toStdString();
         EXPECT_TRUE(marked.contains(c.kept)) << marked.toStdString();
         const auto source = ReadPageSource(path);
@@ -304,14 +325,18 @@ TEST(UnneededMark, AChangeThatWouldRewriteForeignBytesLeavesThePage)
     const QByteArray before = disagreeingPage();
     const QString path = dir.write(QStringLiteral("US1000009B1.htm"), before);
     QString why;
-    const auto status = RewritePage(path, [](const PageSource& page) {
-        return EditFirstLine(page, [](QString line) -> std::optional<QString> {
-            if (!line.startsWith(QStringLiteral("<CENTER><B>"))) return std::nullopt;
-            return line.replace(QStringLiteral("US1000009B1"), QStringLiteral("US1000009B2"));
-        });
-    }, &why);
+    const auto status = RewritePage(
+        path,
+        [](const PageSource& page) {
+            return EditFirstLine(page, [](QString line) -> std::optional<QString> {
+                if (!line.startsWith(QStringLiteral("<CENTER><B>"))) return std::nullopt;
+                return line.replace(QStringLiteral("US1000009B1"), QStringLiteral("US1000009B2"));
+            });
+        },
+        &why);
     EXPECT_EQ(status, RewriteStatus::NotInItsSet);
-    EXPECT_EQ(why, QStringLiteral("このページは宣言された文字コード（UTF-8）で読めない文字を含むため、書き換えませんでした。"));
+    EXPECT_EQ(why, QStringLiteral(
+                       "このページは宣言された文字コード（UTF-8）で読めない文字を含むため、書き換えませんでした。"));
     EXPECT_EQ(test::readAll(path), before);
 }
 
@@ -354,7 +379,8 @@ TEST(Join, PagesOfTwoSetsAndTheirMemos)
 {
     test::TempDir dir;
     const QString a = dir.write(QStringLiteral("k-KOB/US1000009B1.htm"), pageIn("UTF-8", QStringLiteral("要確認")));
-    const QString b = dir.writeLines(QStringLiteral("k-KOB/US1000001B1.htm"), page(QStringLiteral("US1000001B1"), QStringLiteral("Only")));
+    const QString b = dir.writeLines(QStringLiteral("k-KOB/US1000001B1.htm"),
+                                     page(QStringLiteral("US1000001B1"), QStringLiteral("Only")));
     const QString out = dir.file(QStringLiteral("k-KET.htm"));
     JoinOptions o;
     o.keepMemos = false;
@@ -396,11 +422,15 @@ TEST(Join, ExcludedPageLeavesTwoEntriesAndTwoBlocks)
     EXPECT_EQ(lines[7], QStringLiteral("<script>function runGetClips(){}</script>"));
     EXPECT_TRUE(text.contains(QStringLiteral("MicroPatent</font")));
     EXPECT_TRUE(text.contains(QStringLiteral("　　　 2 patents selected <BR>")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" 1. <A HREF=\"#US1000001B1\">US1000001B1</A><br>\r\n　　　First widget<BR>\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral(" 2. <A HREF=\"#US1000003B1\">US1000003B1</A><br>\r\n　　　Third widget<BR>\r\n")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral(" 1. <A HREF=\"#US1000001B1\">US1000001B1</A><br>\r\n　　　First widget<BR>\r\n")));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral(" 2. <A HREF=\"#US1000003B1\">US1000003B1</A><br>\r\n　　　Third widget<BR>\r\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("Second widget")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<A NAME=\"US1000001B1\"></A><B> 1/2 <FONT SIZE=4>[Back]　<A HREF=\"#US1000003B1\">[Next]</A> </font></B>")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<A NAME=\"US1000003B1\"></A><B> 2/2 <FONT SIZE=4><A HREF=\"#US1000001B1\">[Back]</A>　[Next] </font></B>")));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "<A NAME=\"US1000001B1\"></A><B> 1/2 <FONT SIZE=4>[Back]　<A HREF=\"#US1000003B1\">[Next]</A> </font></B>")));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "<A NAME=\"US1000003B1\"></A><B> 2/2 <FONT SIZE=4><A HREF=\"#US1000001B1\">[Back]</A>　[Next] </font></B>")));
     // Head lines are taken as they are; the body tag line keeps only what follows the tag.
     EXPECT_TRUE(text.contains(QStringLiteral("\r\n<TITLE>US1000001B1</TITLE>\r\n<!TITL><CENTER>First widget<!/TITL>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<IMAGE widh=\"500\" Align = \"left\" NAME=\"GETCLIP_CUS1000001B1\">")));
@@ -419,7 +449,8 @@ TEST(Join, IncludeNewestFirstAndMemos)
     pages[0].insert(7, QStringLiteral("line three</font><!■><br>y"));
     const QString text = joined(pages, o);
     EXPECT_TRUE(text.contains(QStringLiteral(" 3 patents selected")));
-    EXPECT_LT(text.indexOf(QStringLiteral(" 1. <A HREF=\"#US1000003B1\">")), text.indexOf(QStringLiteral(" 3. <A HREF=\"#US1000001B1\">")));
+    EXPECT_LT(text.indexOf(QStringLiteral(" 1. <A HREF=\"#US1000003B1\">")),
+              text.indexOf(QStringLiteral(" 3. <A HREF=\"#US1000001B1\">")));
     EXPECT_TRUE(text.contains(QStringLiteral("<B> 2/3 ")));
     EXPECT_TRUE(text.contains(kUnneededMark));
     EXPECT_FALSE(text.contains(QStringLiteral("【メモ】")));
@@ -433,7 +464,8 @@ TEST(Join, IncludeNewestFirstAndMemos)
 TEST(Join, OnePageAndWrittenFile)
 {
     test::TempDir dir;
-    const QString p = dir.writeLines(QStringLiteral("k-KOB/US1000001B1.htm"), page(QStringLiteral("US1000001B1"), QStringLiteral("Only")));
+    const QString p = dir.writeLines(QStringLiteral("k-KOB/US1000001B1.htm"),
+                                     page(QStringLiteral("US1000001B1"), QStringLiteral("Only")));
     dir.writeLines(QStringLiteral("prog/qzsjava.htm"), {QStringLiteral("<!-- clips -->")});
     const QString out = dir.file(QStringLiteral("k-KET.htm"));
     const auto r = JoinPages({p, dir.file(QStringLiteral("k-KOB/gone.htm"))}, out, dir.file(QStringLiteral("prog")),
@@ -447,8 +479,8 @@ TEST(Join, OnePageAndWrittenFile)
     EXPECT_FALSE(JoinPages({p}, dir.file(QStringLiteral("no/such/folder/x.htm")), dir.path(), QString(), {}).written);
 
     // The header is text: markup in it is escaped in the title and in the heading.
-    const QString marked = platform::cp932::decode(
-        JoinedFileBytes({page(QStringLiteral("US1"), QStringLiteral("d"))}, {}, QStringLiteral("A&B </TITLE><b>"), JoinOptions{}));
+    const QString marked = platform::cp932::decode(JoinedFileBytes(
+        {page(QStringLiteral("US1"), QStringLiteral("d"))}, {}, QStringLiteral("A&B </TITLE><b>"), JoinOptions{}));
     EXPECT_TRUE(marked.contains(QStringLiteral("<TITLE>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</TITLE>")));
     EXPECT_TRUE(marked.contains(QStringLiteral("<Font Size =4>A&amp;B &lt;/TITLE&gt;&lt;b&gt;</FONT>")));
 }
@@ -464,7 +496,8 @@ QByteArray joinedFolder(const JoinOptions& o)
     third.insert(8, QStringLiteral("gone</script>kept"));
     const std::vector<QString> pages{
         dir.write(QStringLiteral("k-KOB/US1000009B1.htm"), pageIn("UTF-8", QStringLiteral("要確認"))),
-        dir.writeLines(QStringLiteral("k-KOB/US1000002B1.htm"), page(QStringLiteral("US1000002B1"), QStringLiteral("Second"), true)),
+        dir.writeLines(QStringLiteral("k-KOB/US1000002B1.htm"),
+                       page(QStringLiteral("US1000002B1"), QStringLiteral("Second"), true)),
         dir.writeLines(QStringLiteral("k-KOB/US1000003B1.htm"), third)};
     dir.writeLines(QStringLiteral("prog/qzsjava.htm"), {QStringLiteral("<script>function runGetClips(){}</script>")});
     const QString out = dir.file(QStringLiteral("k-KET.htm"));
@@ -561,11 +594,15 @@ TEST(Join, TheDisplayTitleAsThePageHoldsIt)
         const char* listed;
     } cases[] = {
         {"on one line", {QStringLiteral("<BODY><!TITL><CENTER>First widget<!/TITL>")}, "First widget"},
-        {"as the split writes it", {QStringLiteral("<BODY><!TITL>"), QStringLiteral("<CENTER>First widget<!/TITL>")}, "First widget"},
+        {"as the split writes it",
+         {QStringLiteral("<BODY><!TITL>"), QStringLiteral("<CENTER>First widget<!/TITL>")},
+         "First widget"},
         {"as a browser writes it back",
          {QStringLiteral("<body><!--TITL-->"), QStringLiteral("<center>First widget <!--/TITL-->")},
          "First widget "},
-        {"over three lines", {QStringLiteral("<!TITL><CENTER>First"), QStringLiteral("wide"), QStringLiteral("widget<!/TITL>")}, "First wide widget"},
+        {"over three lines",
+         {QStringLiteral("<!TITL><CENTER>First"), QStringLiteral("wide"), QStringLiteral("widget<!/TITL>")},
+         "First wide widget"},
         {"never closed", {QStringLiteral("<BODY><!TITL>"), QStringLiteral("<CENTER>First widget")}, "Zeroth"},
     };
     JoinOptions o;
@@ -608,10 +645,10 @@ TEST(Join, TheClipOfAPageSavedCompleteIsNamedByItsNumber)
         p[7] = QStringLiteral("x") + tag + QStringLiteral("y");
         const QString text = joined({p}, JoinOptions{});
         if (c.rest)
-            EXPECT_TRUE(text.contains(QStringLiteral("\r\nx") + clip + QString::fromUtf8(c.rest) + QStringLiteral("y\r\n")))
+            EXPECT_TRUE(
+                text.contains(QStringLiteral("\r\nx") + clip + QString::fromUtf8(c.rest) + QStringLiteral("y\r\n")))
                 << text.toStdString();
-        else
-            EXPECT_FALSE(text.contains(QStringLiteral("GETCLIP_"))) << text.toStdString();
+        else EXPECT_FALSE(text.contains(QStringLiteral("GETCLIP_"))) << text.toStdString();
     }
 }
 
@@ -619,14 +656,17 @@ TEST(Join, TheClipOfAPageSavedCompleteIsNamedByItsNumber)
 TEST(Join, JoinedFileReadsBackAsProcessedRecords)
 {
     const auto splitPage = [](const QString& n, const QString& extra) {
-        return QStringList{QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"), QStringLiteral("<TITLE>") + n + QStringLiteral("</TITLE>"),
+        return QStringList{QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+                           QStringLiteral("<TITLE>") + n + QStringLiteral("</TITLE>"),
                            QStringLiteral("<BODY><CENTER><B>") + extra + n + QStringLiteral("</B></CENTER>"),
                            QStringLiteral("<!TITL><CENTER><B>Title ") + n + QStringLiteral("</B><!/TITL>"),
-                           QStringLiteral("<IMAGE src=\"http://h:80/cgi-bin/getclip?ticket=&patent=") + n + QStringLiteral("\">"),
+                           QStringLiteral("<IMAGE src=\"http://h:80/cgi-bin/getclip?ticket=&patent=") + n +
+                               QStringLiteral("\">"),
                            processed::kMemoOpen + QStringLiteral("memo ") + n + processed::kMemoClose,
                            QStringLiteral("<B>Abstract:</B> text</BODY></HTML>")};
     };
-    const std::vector<QStringList> pages{splitPage(QStringLiteral("US1"), {}), splitPage(QStringLiteral("US2"), processed::kUnneededMark),
+    const std::vector<QStringList> pages{splitPage(QStringLiteral("US1"), {}),
+                                         splitPage(QStringLiteral("US2"), processed::kUnneededMark),
                                          splitPage(QStringLiteral("US3"), {})};
     JoinOptions o;
     o.excludeUnneeded = false;
@@ -681,8 +721,10 @@ TEST(Memo, EscapedOnSaveAndReadBack)
         QString stored; // between the font tag and "</font>", as the Shift-JIS page's bytes read
         QString read;   // what the editor shows again
     } cases[] = {
-        {QStringLiteral("【メモ】 a</font>b"), QStringLiteral("【メモ】 a&lt;/font&gt;b"), QStringLiteral("【メモ】 a</font>b")},
-        {QStringLiteral("【メモ】 5€ 𠀋"), QStringLiteral("【メモ】 5&#8364; &#131083;"), QStringLiteral("【メモ】 5€ 𠀋")},
+        {QStringLiteral("【メモ】 a</font>b"), QStringLiteral("【メモ】 a&lt;/font&gt;b"),
+         QStringLiteral("【メモ】 a</font>b")},
+        {QStringLiteral("【メモ】 5€ 𠀋"), QStringLiteral("【メモ】 5&#8364; &#131083;"),
+         QStringLiteral("【メモ】 5€ 𠀋")},
         {QStringLiteral("【メモ】 x &amp; y\r\nz"), QStringLiteral("【メモ】 x &amp;amp; y<br>\r\nz"),
          QStringLiteral("【メモ】 x &amp; y\r\nz")},
         {QStringLiteral("【メモ】 1〜3"), QStringLiteral("【メモ】 1～3"), QStringLiteral("【メモ】 1～3")},
@@ -691,9 +733,9 @@ TEST(Memo, EscapedOnSaveAndReadBack)
         SCOPED_TRACE(c.typed.toStdString());
         const auto page = PageWithMemo(empty, MemoForPage(c.typed));
         ASSERT_TRUE(page);
-        const QString written =
-            platform::cp932::decode(platform::encodePageText(*page, platform::PageCharset::Cp932));
-        EXPECT_TRUE(written.contains(QStringLiteral("#dd0099>") + c.stored + QStringLiteral("</font><!■>"))) << written.toStdString();
+        const QString written = platform::cp932::decode(platform::encodePageText(*page, platform::PageCharset::Cp932));
+        EXPECT_TRUE(written.contains(QStringLiteral("#dd0099>") + c.stored + QStringLiteral("</font><!■>")))
+            << written.toStdString();
         EXPECT_EQ(ExtractMemo(written), c.read);
     }
     // Memos written before escaping read as they stand.
@@ -703,7 +745,8 @@ TEST(Memo, EscapedOnSaveAndReadBack)
 
 TEST(Memo, CautionWordsInListOrder)
 {
-    EXPECT_EQ(CautionWordsIn(QStringLiteral("侵害の恐れ")), (QStringList{QStringLiteral("恐れ"), QStringLiteral("侵害")}));
+    EXPECT_EQ(CautionWordsIn(QStringLiteral("侵害の恐れ")),
+              (QStringList{QStringLiteral("恐れ"), QStringLiteral("侵害")}));
     EXPECT_TRUE(CautionWordsIn(QStringLiteral("問題なし")).isEmpty());
     EXPECT_EQ(CautionQuestion(QStringLiteral("侵害")),
               QStringLiteral("★注意・・・「侵害」 という言葉が使われています。抄録に追加・保存して問題ありませんか？"));
@@ -731,8 +774,10 @@ TEST_F(ClipFixture, ProbeRepliesDecideTheLogin)
         QByteArray reply;
         ProbeResult result;
         int requests;
-    } cases[] = {{"NO ticket", ProbeResult::LoginNeeded, 1}, {kPng, ProbeResult::NoLogin, 1},
-                 {"OK", ProbeResult::NoLogin, 1},           {"X", ProbeResult::LoginNeeded, 1},
+    } cases[] = {{"NO ticket", ProbeResult::LoginNeeded, 1},
+                 {kPng, ProbeResult::NoLogin, 1},
+                 {"OK", ProbeResult::NoLogin, 1},
+                 {"X", ProbeResult::LoginNeeded, 1},
                  {"Busy", ProbeResult::LoginNeeded, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
@@ -795,7 +840,8 @@ TEST_F(ClipFixture, BulkDownloadSkipsDrawingsOnDiskAndStops)
     }
     dir.write(QStringLiteral("dt/US1000003.png"), kPng);
     QList<int> positions;
-    auto r = FetchAllDrawings(http, host, QString(), dir.path(), pages, [&](int p, int) { positions << p; }, [] { return false; });
+    auto r = FetchAllDrawings(
+        http, host, QString(), dir.path(), pages, [&](int p, int) { positions << p; }, [] { return false; });
     EXPECT_EQ(positions, (QList<int>{1, 2, 3}));
     EXPECT_EQ(r.requested, 2);
     EXPECT_EQ(r.written, 2);
@@ -815,9 +861,9 @@ TEST_F(ClipFixture, BulkDownloadReadsAPageInItsSet)
 {
     test::TempDir dir;
     server.on("/cgi-bin/getclip", body(kPng));
-    const std::vector<QString> pages{dir.write(QStringLiteral("US1000009B1.htm"), utf16Page()),
-                                     dir.write(QStringLiteral("US1000008B1.htm"),
-                                               pageIn("ISO-2022-JP").replace("US1000009B1", "US1000008B1"))};
+    const std::vector<QString> pages{
+        dir.write(QStringLiteral("US1000009B1.htm"), utf16Page()),
+        dir.write(QStringLiteral("US1000008B1.htm"), pageIn("ISO-2022-JP").replace("US1000009B1", "US1000008B1"))};
     const auto r = FetchAllDrawings(http, host, QString(), dir.path(), pages, nullptr, [] { return false; });
     EXPECT_EQ(r.written, 2);
     EXPECT_EQ(test::readAll(dir.file(QStringLiteral("dt/US1000009.png"))), kPng);

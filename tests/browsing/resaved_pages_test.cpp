@@ -99,8 +99,7 @@ QString quotedValues(const QString& text)
                 continue;
             }
             qsizetype e = i + 1;
-            while (e < tag.size() && tag[e] != QLatin1Char(' ') && tag[e] != QLatin1Char('>'))
-                ++e;
+            while (e < tag.size() && tag[e] != QLatin1Char(' ') && tag[e] != QLatin1Char('>')) ++e;
             out += QLatin1Char('"') + tag.mid(i + 1, e - i - 1) + QLatin1Char('"');
             i = e - 1;
         }
@@ -119,14 +118,8 @@ QString commentForm(const QString& text)
         return QStringLiteral("<!--") + tag.mid(2, tag.size() - 3) + QStringLiteral("-->");
     });
 }
-QString allAtOnce(const QString& text)
-{
-    return commentForm(escapedAmpersands(quotedValues(lowerCaseTags(text))));
-}
-QString asWritten(const QString& text)
-{
-    return text;
-}
+QString allAtOnce(const QString& text) { return commentForm(escapedAmpersands(quotedValues(lowerCaseTags(text)))); }
+QString asWritten(const QString& text) { return text; }
 
 // program.htm is an individual file as the split and the page browser write it (a "不要" mark, a
 // memo of two lines); chromium.htm is the same page written back by Chromium (`chromium

@@ -23,8 +23,9 @@ const LinkServers kServers{QStringLiteral("192.168.10.20"), QStringLiteral("192.
 
 QString usGrant(const QString& n)
 {
-    return QStringLiteral("http://patft.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm"
-                          "&r=1&f=G&l=50&s1='") +
+    return QStringLiteral(
+               "http://patft.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&u=/netahtml/srchnum.htm"
+               "&r=1&f=G&l=50&s1='") +
            n + QStringLiteral("'.WKU.&OS=PN/") + n + QStringLiteral("&RS=PN/") + n;
 }
 
@@ -32,7 +33,8 @@ QString usGrant(const QString& n)
 
 TEST(NarrowText, UpperCaseAndHalfWidth)
 {
-    EXPECT_EQ(shared::narrowUpper(QStringLiteral("ｕｓｐ５１２３　abc－ガイド特開平")), QStringLiteral("USP5123 ABC-ｶﾞｲﾄﾞ特開平"));
+    EXPECT_EQ(shared::narrowUpper(QStringLiteral("ｕｓｐ５１２３　abc－ガイド特開平")),
+              QStringLiteral("USP5123 ABC-ｶﾞｲﾄﾞ特開平"));
 }
 
 TEST(NumberLinks, LinkFormsAndNormalForms)
@@ -42,40 +44,55 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
         std::initializer_list<int> choices;
         QString expected; // whole result
     } cases[] = {
-        {u"US5123123", {1, 3},
+        {u"US5123123",
+         {1, 3},
          QStringLiteral("<A HREF=\"") + usGrant(QStringLiteral("5123123")) +
              QStringLiteral("\" target=\"_blank\">US5123123</A> <BR>\r\n")},
-        {u"EP0512345", {1, 3},
-         QStringLiteral("<A HREF=\"http://v3.espacenet.com/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD\"target=\"_blank\">"
-                        "EP0512345</A> <BR>\r\n")},
+        {u"EP0512345",
+         {1, 3},
+         QStringLiteral(
+             "<A HREF=\"http://v3.espacenet.com/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD\"target=\"_blank\">"
+             "EP0512345</A> <BR>\r\n")},
         {u"EP512345A1", {2, 3}, QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD ")},
         {u"USP5123123B1 USPTO", {2, 3}, usGrant(QStringLiteral("5123123")) + QStringLiteral("  USTO")},
         {u"US5,123,123", {2, 3}, usGrant(QStringLiteral("5")) + QStringLiteral(" ,123,123")},
         {u"USB EPO", {2, 3}, QStringLiteral("USB EPO")},
-        {u"US2003/0123456", {2, 4},
+        {u"US2003/0123456",
+         {2, 4},
          QStringLiteral("http://appft1.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/"
                         "srchnum.html&r=1&f=G&l=50&s1='20030123456'.PGNR.&OS=DN/20030123456&RS=DN/20030123456 ")},
-        {u"特開10-234", {2, 3}, QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=JP10000234&CY=ep&LG=en&DB=PAJ ")},
-        {u"特開2001-12345", {2, 4},
-         QStringLiteral("http://v3.espacenet.com/dips/bnsviewer?CY=ep&LG=en&DB=PAJ&PN=JP101012345&ID=JP2001012345A++J+ ")},
-        {u"特開平4 - 550123", {2, 4},
-         QStringLiteral("http://v3.espacenet.com/espacenet/bnsviewer?CY=ep&LG=en&DB=EPD&PN=JP04550123&ID=JP+404550123A++I+ ")},
+        {u"特開10-234",
+         {2, 3},
+         QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=JP10000234&CY=ep&LG=en&DB=PAJ ")},
+        {u"特開2001-12345",
+         {2, 4},
+         QStringLiteral(
+             "http://v3.espacenet.com/dips/bnsviewer?CY=ep&LG=en&DB=PAJ&PN=JP101012345&ID=JP2001012345A++J+ ")},
+        {u"特開平4 - 550123",
+         {2, 4},
+         QStringLiteral(
+             "http://v3.espacenet.com/espacenet/bnsviewer?CY=ep&LG=en&DB=EPD&PN=JP04550123&ID=JP+404550123A++I+ ")},
         {u"特開2001-12345", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?AA01012345/sel.htm-REF ")},
         {u"特開平5-123456", {2, 6}, QStringLiteral("http://192.168.10.21/pat_www/document?AA93123456/sel.htm-REF ")},
         {u"特許2512345", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?PP02512345/sel.htm-REF ")},
         {u"WO98/01234", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?OO98001234/sel.htm-REF ")},
         {u"WO2005/012345", {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?OO05012345/sel.htm-REF ")},
-        {u"ＷＯ２００５／１２３４５", {2, 6}, QStringLiteral("http://192.168.10.21/pat_www/document?OO05012345/sel.htm-REF ")},
-        {u"特許2512345", {1, 7},
-         QStringLiteral("&nbsp;&nbsp;<A HREF=\"http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2\" target=\"_blank\">"
-                        "特許2512345</A> <BR>\r\n")},
+        {u"ＷＯ２００５／１２３４５",
+         {2, 6},
+         QStringLiteral("http://192.168.10.21/pat_www/document?OO05012345/sel.htm-REF ")},
+        {u"特許2512345",
+         {1, 7},
+         QStringLiteral(
+             "&nbsp;&nbsp;<A HREF=\"http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2\" target=\"_blank\">"
+             "特許2512345</A> <BR>\r\n")},
         {u"", {1, 3}, QStringLiteral("<BR>\r\n")},
         {u"", {2, 3}, QString()},
         {u"A\r\n\r\nB", {1}, QStringLiteral("A<BR>\r\n\r\nB<BR>\r\n")},
         {u"no numbers", {1}, QStringLiteral("NO NUMBERS<BR>\r\n")},
         // Signs inside a number are encoded in the address, so they cannot split it.
         {u"US5123&12", {2, 3}, usGrant(QStringLiteral("5123%2612")) + QStringLiteral(" ")},
-        {u"EP5123&12", {2, 4},
+        {u"EP5123&12",
+         {2, 4},
          QStringLiteral("http://v3.espacenet.com/espacenet/viewer?PN=EP5123%2612&CY=ep&LG=en&DB=EPD ")},
         {u"特許25123&4", {2, 7}, QStringLiteral("http://pw.example.com/cgi-bin/patlink.pl?JP25123%264B2 ")},
         // A gazette's cited documents: a label is text, a country's patent is linked by its own
@@ -85,28 +102,38 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
          QStringLiteral("【特許文献1】") + usGrant(QStringLiteral("11765432")) +
              QStringLiteral(" \r\n【特許文献2】http://v3.espacenet.com/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD \r\n"
                             "【特許文献3】中国特許第1234567号")},
-        {u"特開２０２５－０３３３０１〜特開２０２５－０３３３０３、ＷＯ２０２３／０４５６７８", {2, 3},
+        {u"特開２０２５－０３３３０１〜特開２０２５－０３３３０３、ＷＯ２０２３／０４５６７８",
+         {2, 3},
          QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=JP2025033301&CY=ep&LG=en&DB=PAJ ~"
                         "http://v3.espacenet.com/dips/viewer?PN=JP2025033303&CY=ep&LG=en&DB=PAJ ､"
                         "http://v3.espacenet.com/dips/viewer?PN=WO2023045678&CY=ep&LG=en&DB=EPD ")},
-        {u"特開２０２５−０３３３０１～特開２０２５－０３３３０３，ＷＯ９８／０１２３４", {2, 5},
+        {u"特開２０２５−０３３３０１～特開２０２５－０３３３０３，ＷＯ９８／０１２３４",
+         {2, 5},
          QStringLiteral("http://192.168.10.20/pat_www/document?AA25033301/sel.htm-REF ~"
                         "http://192.168.10.20/pat_www/document?AA25033303/sel.htm-REF ,"
                         "http://192.168.10.20/pat_www/document?OO98001234/sel.htm-REF ")},
-        {u"特許請求の範囲、特許第２５１２３４５号公報、米国特許第11765432号、WO2023/045678", {2, 7},
-         QStringLiteral("特許請求の範囲､http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2 ､"
-                        "http://pw.example.com/cgi-bin/patlink.pl?US11765432 ､http://pw.example.com/cgi-bin/patlink.pl?WO2023045678 ")},
+        {u"特許請求の範囲、特許第２５１２３４５号公報、米国特許第11765432号、WO2023/045678",
+         {2, 7},
+         QStringLiteral(
+             "特許請求の範囲､http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2 ､"
+             "http://pw.example.com/cgi-bin/patlink.pl?US11765432 ､http://pw.example.com/cgi-bin/patlink.pl?WO2023045678 ")},
         // A publication followed by its bracketed form: the link ends at the bracket, which stays text.
-        {u"特開２０２６－０５５５０１（Ｐ２０２６－０５５５０１Ａ）\r\n特開2026-060123(P2026-060123A)", {2, 3},
+        {u"特開２０２６－０５５５０１（Ｐ２０２６－０５５５０１Ａ）\r\n特開2026-060123(P2026-060123A)",
+         {2, 3},
          QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=JP2026055501&CY=ep&LG=en&DB=PAJ (P2026-055501A)\r\n"
                         "http://v3.espacenet.com/dips/viewer?PN=JP2026060123&CY=ep&LG=en&DB=PAJ (P2026-060123A)")},
-        {u"特許第２５１２３４５号", {2, 6}, QStringLiteral("http://192.168.10.21/pat_www/document?PP02512345/sel.htm-REF ")},
-        {u"日本国特許第２５１２３４５号、実用新案登録第３０００００１号", {2, 5},
+        {u"特許第２５１２３４５号",
+         {2, 6},
+         QStringLiteral("http://192.168.10.21/pat_www/document?PP02512345/sel.htm-REF ")},
+        {u"日本国特許第２５１２３４５号、実用新案登録第３０００００１号",
+         {2, 5},
          QStringLiteral("日本国http://192.168.10.20/pat_www/document?PP02512345/sel.htm-REF ､"
                         "http://192.168.10.20/pat_www/document?QQ03000001/sel.htm-REF ")},
-        {u"WO2023/045678", {1, 4},
-         QStringLiteral("&nbsp;&nbsp;<A HREF=\"http://v3.espacenet.com/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=WO2023045678&ID=WO+++"
-                        "2023045678A1+I+\" target=\"_blank\">WO2023/045678</A> <BR>\r\n")},
+        {u"WO2023/045678",
+         {1, 4},
+         QStringLiteral(
+             "&nbsp;&nbsp;<A HREF=\"http://v3.espacenet.com/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=WO2023045678&ID=WO+++"
+             "2023045678A1+I+\" target=\"_blank\">WO2023/045678</A> <BR>\r\n")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
@@ -122,9 +149,12 @@ TEST(NumberLinks, Failures)
         const char16_t* text;
         std::initializer_list<int> choices;
         LinkStatus status;
-    } cases[] = {{u"特許2512345", {2, 3}, LinkStatus::NotLinkable},     {u"特許2512345", {2, 4}, LinkStatus::NotLinkable},
-                 {u"特開平4-550123", {2, 5}, LinkStatus::NotInDatabase}, {u"特開昭63-123456", {2, 5}, LinkStatus::NotInDatabase},
-                 {u"特開平12-123456", {2, 5}, LinkStatus::NotLinkable}, {u"US5123123", {2, 5}, LinkStatus::NotLinkable},
+    } cases[] = {{u"特許2512345", {2, 3}, LinkStatus::NotLinkable},
+                 {u"特許2512345", {2, 4}, LinkStatus::NotLinkable},
+                 {u"特開平4-550123", {2, 5}, LinkStatus::NotInDatabase},
+                 {u"特開昭63-123456", {2, 5}, LinkStatus::NotInDatabase},
+                 {u"特開平12-123456", {2, 5}, LinkStatus::NotLinkable},
+                 {u"US5123123", {2, 5}, LinkStatus::NotLinkable},
                  {u"US5123123", {2}, LinkStatus::NotLinkable},
                  // The Part's refusals stand for the numbers of a cited list: the in-house servers
                  // hold no US patent, Espacenet's Japanese pages no granted patent.
@@ -144,8 +174,8 @@ TEST(NumberLinks, StoredChoices)
     EXPECT_EQ(ChoicesFromValue(QStringLiteral("1001011")), pick({1, 7}));
     EXPECT_EQ(ChoicesFromValue(QString()), pick({}));
     // The last line that starts with the key counts; a line holding it later is not its line.
-    EXPECT_EQ(HyperLinkSettingFrom({QStringLiteral("HyperLink=10100001"), QStringLiteral("x"),
-                                    QStringLiteral("HyperLink=01000101")}),
+    EXPECT_EQ(HyperLinkSettingFrom(
+                  {QStringLiteral("HyperLink=10100001"), QStringLiteral("x"), QStringLiteral("HyperLink=01000101")}),
               QStringLiteral("01000101"));
     EXPECT_EQ(HyperLinkSettingFrom({QStringLiteral("HyperLink=10100001"), QStringLiteral("a HyperLink=0100")}),
               QStringLiteral("10100001"));
@@ -156,8 +186,9 @@ namespace {
 const QString kFiller = QString(400, QChar(u'い'));
 QString exampleText()
 {
-    return QStringLiteral("【書類名】明細書↑\r\n【特許請求の範囲】\r\n【請求項１】画像を撮像部で取得し、前記画像を記憶する装置。\r\n"
-                          "【技術分野】本発明は、画像処理装置に関する。\r\n") +
+    return QStringLiteral(
+               "【書類名】明細書↑\r\n【特許請求の範囲】\r\n【請求項１】画像を撮像部で取得し、前記画像を記憶する装置。\r\n"
+               "【技術分野】本発明は、画像処理装置に関する。\r\n") +
            QStringLiteral("本発明は、撮像装置に係り、特に画像を記憶する機能を有する装置に関する。") +
            QStringLiteral("本発明の目的は、画像を速く記憶できる装置を提供することである。") +
            QStringLiteral("上記課題を解決するため、本発明の装置は撮像部と記憶部とを備える。") + kFiller;
@@ -166,7 +197,8 @@ QString exampleText()
 
 TEST(QuestionBuilder, WorkedExample)
 {
-    const QuestionDraft d = BuildQuestionCandidates(QStringLiteral("前置き【住所】東京\r\n【発明者】山田\r\n") + exampleText());
+    const QuestionDraft d =
+        BuildQuestionCandidates(QStringLiteral("前置き【住所】東京\r\n【発明者】山田\r\n") + exampleText());
     EXPECT_TRUE(d.source.startsWith(QStringLiteral("【特許請求の範囲】")));
     EXPECT_FALSE(d.source.contains(QChar(0x2191)));
     EXPECT_EQ(d.candidates, (QStringList{QStringLiteral("撮像部で記憶する"), QStringLiteral("画像を記憶"),
@@ -177,7 +209,9 @@ TEST(QuestionBuilder, WorkedExample)
 TEST(QuestionBuilder, EdgeCases)
 {
     // Inventor tags do not start the body; no claim gives an empty first line.
-    QuestionDraft d = BuildQuestionCandidates(QStringLiteral("【発明者】山田\r\n【考案者】川上\r\n【発明の詳細な説明】本発明の目的は、速い装置を提供する。") + kFiller);
+    QuestionDraft d = BuildQuestionCandidates(
+        QStringLiteral("【発明者】山田\r\n【考案者】川上\r\n【発明の詳細な説明】本発明の目的は、速い装置を提供する。") +
+        kFiller);
     EXPECT_TRUE(d.source.startsWith(QStringLiteral("【発明の詳細な説明】")));
     EXPECT_EQ(d.candidates, (QStringList{QString(), QStringLiteral("速い装置。")}));
     // Nothing to start from: the text is cut at position 10000.
@@ -186,7 +220,8 @@ TEST(QuestionBuilder, EdgeCases)
     EXPECT_EQ(d.candidates, QStringList{QString()});
     // Trim rules and the candidate limit.
     QString many = QStringLiteral("【要約】");
-    for (int i = 0; i < 60; ++i) many += QStringLiteral("本発明は、実施の形態の%1。において本発明は、Aにおいて B%1。").arg(i);
+    for (int i = 0; i < 60; ++i)
+        many += QStringLiteral("本発明は、実施の形態の%1。において本発明は、Aにおいて B%1。").arg(i);
     many += QString(20000, QChar(u'う'));
     d = BuildQuestionCandidates(many);
     ASSERT_EQ(d.candidates.size(), kMaxQuestionCandidates);
@@ -221,7 +256,8 @@ TEST(ExamProgress, Conversions)
                  {u"特開平3年12345号", u"特開平3", B | D},
                  {u"特願平3-12345号", u"H03-12345", None},
                  {u"特願平3-12345-2", u"H03-12345-2", None}};
-    const char16_t* marks[] = {u"何もコピーされていない", u"出願番号ではありません", u"番号ではないようです", u"ハイフンが"};
+    const char16_t* marks[] = {u"何もコピーされていない", u"出願番号ではありません", u"番号ではないようです",
+                               u"ハイフンが"};
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.copied).toStdString());
         const InquiryNumber n = ConvertApplicationNumber(QString::fromUtf16(c.copied));
@@ -239,9 +275,13 @@ TEST(ExamProgress, Conversions)
 TEST(ExamProgress, InstructionPageRecords)
 {
     const InquiryNumber n = ConvertApplicationNumber(QStringLiteral("特開平3年1号"));
-    const QString page = platform::cp932::decode(InstructionPageBytes(QStringLiteral("http://ipdl.test/RS1/html/n_input.htm"), n.warnings));
-    EXPECT_TRUE(page.startsWith(QStringLiteral("<HTML><HEAD>\r\n\r\n<STYLE>A{text-decoration : none;}</STYLE><BR>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n")));
-    EXPECT_EQ(page.count(QStringLiteral("<A HREF=\"http://ipdl.test/RS1/html/n_input.htm\" target=\"_blank\"><font color=0000ff>")), 2);
+    const QString page = platform::cp932::decode(
+        InstructionPageBytes(QStringLiteral("http://ipdl.test/RS1/html/n_input.htm"), n.warnings));
+    EXPECT_TRUE(page.startsWith(QStringLiteral(
+        "<HTML><HEAD>\r\n\r\n<STYLE>A{text-decoration : none;}</STYLE><BR>\r\n</HEAD>\r\n\r\n<BODY>\r\n\r\n")));
+    EXPECT_EQ(page.count(QStringLiteral(
+                  "<A HREF=\"http://ipdl.test/RS1/html/n_input.htm\" target=\"_blank\"><font color=0000ff>")),
+              2);
     EXPECT_LT(page.indexOf(QStringLiteral("出願番号ではありません")), page.indexOf(QStringLiteral("ハイフンが")));
     EXPECT_TRUE(page.endsWith(QStringLiteral("ください。<BR>\r\n\r\n</A></font><BR><BR>\r\n")));
     EXPECT_TRUE(InquiryPageUrl().endsWith(QStringLiteral("/RS1/html/n_input.htm")));

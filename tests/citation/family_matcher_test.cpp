@@ -33,8 +33,13 @@ TEST(FamilyMatcher, FirstTextHoldingEachNeedle)
 {
     const QStringList texts = {QStringLiteral("EP0512345_A1"), QStringLiteral("US5123456_A&nbsp;19940102&nbsp;EP051"),
                                QStringLiteral("JP999_A"), QStringLiteral("アイウ_B")};
-    const QStringList needles = {QStringLiteral("EP0512345"), QStringLiteral("EP051"), QStringLiteral("19940102"),
-                                 QStringLiteral("JP9999"), QStringLiteral("イウ"), QStringLiteral("5123"), QString(),
+    const QStringList needles = {QStringLiteral("EP0512345"),
+                                 QStringLiteral("EP051"),
+                                 QStringLiteral("19940102"),
+                                 QStringLiteral("JP9999"),
+                                 QStringLiteral("イウ"),
+                                 QStringLiteral("5123"),
+                                 QString(),
                                  QStringLiteral("EP0512345")};
     EXPECT_EQ(FamilyMatcher(needles).firstContaining(pointers(texts)), bruteForce(needles, texts));
     EXPECT_EQ(FamilyMatcher(needles).firstContaining({}), std::vector<int>(needles.size(), -1));

@@ -12,8 +12,8 @@ namespace {
 const QString kHeading = QStringLiteral("<tr><td><font size=3><B>1&#046;&nbsp;</B></font>");
 QString member(const QString& number, const QString& suffix = QStringLiteral("A1"))
 {
-    return QStringLiteral("<tr><td><a href=x><img align=top border=0></a>") + number + QStringLiteral("&nbsp;") + suffix +
-           QStringLiteral("&nbsp;");
+    return QStringLiteral("<tr><td><a href=x><img align=top border=0></a>") + number + QStringLiteral("&nbsp;") +
+           suffix + QStringLiteral("&nbsp;");
 }
 
 // A group's first member with its two detail lines.
@@ -26,9 +26,10 @@ QStringList first(const QString& number)
 
 TEST(FamilyPage, GroupsMembersAndDetailsOfAPage)
 {
-    const QStringList page = test::familyPage(
-        {{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456"), QStringLiteral("A"), QStringLiteral("19920623"), QStringLiteral("Beam device")}},
-         {{QStringLiteral("JP0612345"), QStringLiteral("A")}}});
+    const QStringList page = test::familyPage({{{QStringLiteral("EP0512345")},
+                                                {QStringLiteral("US5123456"), QStringLiteral("A"),
+                                                 QStringLiteral("19920623"), QStringLiteral("Beam device")}},
+                                               {{QStringLiteral("JP0612345"), QStringLiteral("A")}}});
     FamilyPageReader reader;
     const auto current = reader.readCurrentLines(page);
     ASSERT_EQ(current.groupCount, 2);
@@ -56,9 +57,9 @@ TEST(FamilyPage, EdgeLinesOfHandMadePages)
         QStringList previous;
         int g;
         int m;
-        QStringList firstGroup;    // members of group 1
+        QStringList firstGroup; // members of group 1
         QStringList previousGroup1;
-        QString title;             // of group 1
+        QString title; // of group 1
     };
     const QString table = QStringLiteral("<table border=0>");
     const QString end = QStringLiteral("</table>");
@@ -66,30 +67,66 @@ TEST(FamilyPage, EdgeLinesOfHandMadePages)
         {"member-like line before the table is ignored; the flag holds for last month's page",
          {member(QStringLiteral("XX1")), table, kHeading, member(QStringLiteral("EP1")), end},
          {member(QStringLiteral("EP1")), kHeading, member(QStringLiteral("EP2")), end},
-         1, 2, {QStringLiteral("EP1_A1")}, {QStringLiteral("EP2_A1,")}, {}},
+         1,
+         2,
+         {QStringLiteral("EP1_A1")},
+         {QStringLiteral("EP2_A1,")},
+         {}},
         {"two boundaries in a row: G unchanged, M rises by two",
-         QStringList{table, kHeading} + first(QStringLiteral("EP1")) + QStringList{kHeading, kHeading} + first(QStringLiteral("EP2")) + QStringList{end},
+         QStringList{table, kHeading} + first(QStringLiteral("EP1")) + QStringList{kHeading, kHeading} +
+             first(QStringLiteral("EP2")) + QStringList{end},
          {kHeading, kHeading, member(QStringLiteral("EP1")), end},
-         2, 3, {QStringLiteral("EP1_A1")}, {QString()}, QStringLiteral("T")},
+         2,
+         3,
+         {QStringLiteral("EP1_A1")},
+         {QString()},
+         QStringLiteral("T")},
         {"a last group without a boundary lies beyond G",
-         QStringList{table, kHeading} + first(QStringLiteral("EP1")) + QStringList{kHeading} + first(QStringLiteral("EP2")),
-         {}, 1, 0, {QStringLiteral("EP1_A1")}, {}, QStringLiteral("T")},
+         QStringList{table, kHeading} + first(QStringLiteral("EP1")) + QStringList{kHeading} +
+             first(QStringLiteral("EP2")),
+         {},
+         1,
+         0,
+         {QStringLiteral("EP1_A1")},
+         {},
+         QStringLiteral("T")},
         {"a first detail line without </B> takes its title to the line's end",
-         {table, kHeading, member(QStringLiteral("EP1")), QStringLiteral("<td>x"), QStringLiteral("<B>19990101&nbsp;&nbsp;Open title"), end},
-         {}, 1, 0, {QStringLiteral("EP1_A1")}, {}, QStringLiteral("Open title")},
+         {table, kHeading, member(QStringLiteral("EP1")), QStringLiteral("<td>x"),
+          QStringLiteral("<B>19990101&nbsp;&nbsp;Open title"), end},
+         {},
+         1,
+         0,
+         {QStringLiteral("EP1_A1")},
+         {},
+         QStringLiteral("Open title")},
         {"a later member without a <font line keeps its key alone",
-         {table, kHeading, member(QStringLiteral("EP1")), QStringLiteral("<B>1&nbsp;&nbsp;T</B>"), QStringLiteral("<b>x</b>"),
-          member(QStringLiteral("US2"), QStringLiteral("A")), QStringLiteral("<td>plain"), end},
-         {}, 1, 0, {QStringLiteral("EP1_A1"), QStringLiteral("US2_A")}, {}, QStringLiteral("T")},
+         {table, kHeading, member(QStringLiteral("EP1")), QStringLiteral("<B>1&nbsp;&nbsp;T</B>"),
+          QStringLiteral("<b>x</b>"), member(QStringLiteral("US2"), QStringLiteral("A")), QStringLiteral("<td>plain"),
+          end},
+         {},
+         1,
+         0,
+         {QStringLiteral("EP1_A1"), QStringLiteral("US2_A")},
+         {},
+         QStringLiteral("T")},
         {"border=0></a> without align=top is a member only in this month's page",
          {table, kHeading, QStringLiteral("<a><img border=0></a>EP1&nbsp;B1&nbsp;"), end},
          {kHeading, QStringLiteral("<a><img border=0></a>EP1&nbsp;B1&nbsp;"), member(QStringLiteral("EP3")), end},
-         1, 2, {QStringLiteral("EP1_B1")}, {QStringLiteral("EP3_A1,")}, {}},
+         1,
+         2,
+         {QStringLiteral("EP1_B1")},
+         {QStringLiteral("EP3_A1,")},
+         {}},
         {"a member line without a second &nbsp; stores its own key and leaves nothing pending",
-         {table, kHeading, member(QStringLiteral("EP1")), QStringLiteral("<B>1&nbsp;&nbsp;T</B>"), QStringLiteral("<b>x</b>"),
-          QStringLiteral("<a><img align=top border=0></a>US2&nbsp;A"), member(QStringLiteral("US3"), QStringLiteral("B")),
+         {table, kHeading, member(QStringLiteral("EP1")), QStringLiteral("<B>1&nbsp;&nbsp;T</B>"),
+          QStringLiteral("<b>x</b>"), QStringLiteral("<a><img align=top border=0></a>US2&nbsp;A"),
+          member(QStringLiteral("US3"), QStringLiteral("B")),
           QStringLiteral("<font size=2>20000101&nbsp;&nbsp;Third</font>"), end},
-         {}, 1, 0, {QStringLiteral("EP1_A1"), QStringLiteral("US2_"), QStringLiteral("US3_B&nbsp;20000101&nbsp;Third")}, {},
+         {},
+         1,
+         0,
+         {QStringLiteral("EP1_A1"), QStringLiteral("US2_"), QStringLiteral("US3_B&nbsp;20000101&nbsp;Third")},
+         {},
          QStringLiteral("T")},
     };
     for (const auto& c : cases) {
@@ -113,9 +150,11 @@ TEST(FamilyPage, EdgeLinesOfHandMadePages)
 // reads as the page the service wrote.
 TEST(FamilyPage, PagesSavedByTodaysBrowsersReadAsTheServicesPage)
 {
-    const QStringList page = test::familyPage(
-        {{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456"), QStringLiteral("A"), QStringLiteral("19920623"), QStringLiteral("Beam device")}},
-         {{QStringLiteral("JP0612345"), QStringLiteral("A")}, {QStringLiteral("US6000001")}}});
+    const QStringList page =
+        test::familyPage({{{QStringLiteral("EP0512345")},
+                           {QStringLiteral("US5123456"), QStringLiteral("A"), QStringLiteral("19920623"),
+                            QStringLiteral("Beam device")}},
+                          {{QStringLiteral("JP0612345"), QStringLiteral("A")}, {QStringLiteral("US6000001")}}});
     FamilyPageReader asWritten;
     const auto current = asWritten.readCurrentLines(page);
     const auto previous = asWritten.readPreviousLines(page);
@@ -152,8 +191,9 @@ TEST(FamilyPage, PagesSavedByTodaysBrowsersReadAsTheServicesPage)
 TEST(FamilyPage, LastGroupWithoutBoundaryIsStoredBeyondG)
 {
     FamilyPageReader reader;
-    const auto current = reader.readCurrentLines(QStringList{QStringLiteral("<table >"), kHeading} + first(QStringLiteral("EP1")) +
-                                                 QStringList{kHeading} + first(QStringLiteral("EP2")));
+    const auto current =
+        reader.readCurrentLines(QStringList{QStringLiteral("<table >"), kHeading} + first(QStringLiteral("EP1")) +
+                                QStringList{kHeading} + first(QStringLiteral("EP2")));
     EXPECT_EQ(current.groupCount, 1);
     ASSERT_EQ(current.groups.size(), 2u);
     EXPECT_EQ(current.groups[1].members, QStringList{QStringLiteral("EP2_A1")});

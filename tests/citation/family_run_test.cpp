@@ -68,13 +68,12 @@ struct FamilyRunFixture : ::testing::Test {
         dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
                        {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
         ts.clock.set(QDateTime(QDate(2026, 2, 3), QTime(10, 0, 0)));
-        fields.ledgerFile =
-            dir.writeLines(QStringLiteral("fam/daicho.csv"),
-                           {QStringLiteral("1,EP512345,Title,Note"), QStringLiteral("2,US6000001,Lens,"),
-                            QStringLiteral("3,JP999,Missing"), QStringLiteral("4,US7000001,Mirror,memo"),
-                            QStringLiteral("5,,Empty,x"), QStringLiteral("6,../x1,<b>Beam</b>,Cutter \"A\" note,extra"),
-                            QStringLiteral("7,EP1"), QStringLiteral("1234,EP700001,Lens again"),
-                            QStringLiteral("９，EP0700001，レンズ")});
+        fields.ledgerFile = dir.writeLines(
+            QStringLiteral("fam/daicho.csv"),
+            {QStringLiteral("1,EP512345,Title,Note"), QStringLiteral("2,US6000001,Lens,"),
+             QStringLiteral("3,JP999,Missing"), QStringLiteral("4,US7000001,Mirror,memo"), QStringLiteral("5,,Empty,x"),
+             QStringLiteral("6,../x1,<b>Beam</b>,Cutter \"A\" note,extra"), QStringLiteral("7,EP1"),
+             QStringLiteral("1234,EP700001,Lens again"), QStringLiteral("９，EP0700001，レンズ")});
         fields.previousDataFile = dir.writeLines(QStringLiteral("fam/fam0101.htm"), test::familyPage(kLastMonth));
         fields.currentDataFile = dir.file(QStringLiteral("fam/fam0201.htm"));
         fields.senderName = QStringLiteral("知財部 <IP>");
@@ -94,8 +93,7 @@ struct FamilyRunFixture : ::testing::Test {
 TEST_F(FamilyRunFixture, ClosingBoxNamesAFewUnreadLinesAndPointsToTheLog)
 {
     QStringList ledger{QStringLiteral("1,EP512345,Title,Note")};
-    for (int n = 2; n <= 501; ++n)
-        ledger << QString::number(n) + QStringLiteral("，EP0700001，レンズ");
+    for (int n = 2; n <= 501; ++n) ledger << QString::number(n) + QStringLiteral("，EP0700001，レンズ");
     fields.ledgerFile = dir.writeLines(QStringLiteral("fam/daicho.csv"), ledger);
     ts.dialogs.queue({QStringLiteral("OK")});
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
@@ -125,12 +123,12 @@ TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
     // and one typed with full-width commas are no patents: not counted, named after the counts.
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0], QStringLiteral("エラー；監視台帳にある特許(No.3 JP999)が見つからない(2820)"));
-    EXPECT_EQ(
-        messages[1],
-        QStringLiteral("◆終了◆\r\n\r\n前月のデータにある独立した件数＝ 4\r\n今月のデータにある独立した件数＝ 4\r\n"
-                       "監視台帳の件数＝ 6\r\n台帳の番号のうち見つからない件数＝ 1\r\n"
-                       "\r\n監視台帳の読めない行（監視していません）：\r\n"
-                       "  5×読めない行 5,,Empty,x\r\n  7×読めない行 7,EP1\r\n  9×読めない行 ９，EP0700001，レンズ\r\n"));
+    EXPECT_EQ(messages[1],
+              QStringLiteral(
+                  "◆終了◆\r\n\r\n前月のデータにある独立した件数＝ 4\r\n今月のデータにある独立した件数＝ 4\r\n"
+                  "監視台帳の件数＝ 6\r\n台帳の番号のうち見つからない件数＝ 1\r\n"
+                  "\r\n監視台帳の読めない行（監視していません）：\r\n"
+                  "  5×読めない行 5,,Empty,x\r\n  7×読めない行 7,EP1\r\n  9×読めない行 ９，EP0700001，レンズ\r\n"));
     EXPECT_EQ(view.beeps, 1);
     EXPECT_EQ(view.progress.first(), QStringLiteral("処理中"));
     EXPECT_EQ(view.progress.value(1), QStringLiteral("処理中 10:00:00"));
@@ -181,18 +179,18 @@ TEST_F(FamilyRunFixture, SecondMonthReportsNewMembersAndLogsEveryLedgerLine)
                            QStringLiteral("___x1.htm"), QStringLiteral("kiroku.txt")}));
 
     const QString folder = dir.file(QStringLiteral("fam/fam0201"));
-    EXPECT_EQ(platform::readTextLines(folder + QStringLiteral("/kiroku.txt")).value(),
-              (QStringList{QStringLiteral("   ファミリー特許監視記録 　フォルダ＝") + folder +
-                               QStringLiteral("/kiroku.txt  TovrinV8.342"),
-                           QStringLiteral("  1◎あり  ") + folder + QStringLiteral("/EP0512345.htm"),
-                           QStringLiteral("  2　新規ファミリーなし  US6000001"),
-                           QStringLiteral("  3　新規ファミリーなし ・監視台帳にある特許が今回ﾃﾞｰﾀに無い JP999"),
-                           QStringLiteral("  4◎あり  ") + folder + QStringLiteral("/US7000001.htm"),
-                           QStringLiteral("  5×読めない行 5,,Empty,x"),
-                           QStringLiteral("  6◎あり  ") + folder + QStringLiteral("/___x1.htm"),
-                           QStringLiteral("  7×読めない行 7,EP1"),
-                           QStringLiteral("  9×読めない行 ９，EP0700001，レンズ"),
-                           QStringLiteral("1234　新規ファミリーなし  EP0700001")}));
+    EXPECT_EQ(
+        platform::readTextLines(folder + QStringLiteral("/kiroku.txt")).value(),
+        (QStringList{QStringLiteral("   ファミリー特許監視記録 　フォルダ＝") + folder +
+                         QStringLiteral("/kiroku.txt  TovrinV8.342"),
+                     QStringLiteral("  1◎あり  ") + folder + QStringLiteral("/EP0512345.htm"),
+                     QStringLiteral("  2　新規ファミリーなし  US6000001"),
+                     QStringLiteral("  3　新規ファミリーなし ・監視台帳にある特許が今回ﾃﾞｰﾀに無い JP999"),
+                     QStringLiteral("  4◎あり  ") + folder + QStringLiteral("/US7000001.htm"),
+                     QStringLiteral("  5×読めない行 5,,Empty,x"),
+                     QStringLiteral("  6◎あり  ") + folder + QStringLiteral("/___x1.htm"),
+                     QStringLiteral("  7×読めない行 7,EP1"), QStringLiteral("  9×読めない行 ９，EP0700001，レンズ"),
+                     QStringLiteral("1234　新規ファミリーなし  EP0700001")}));
 }
 
 TEST_F(FamilyRunFixture, FirstMonthReportsEveryFamilyWithoutRedRows)
@@ -294,8 +292,7 @@ TEST_F(FamilyRunFixture, StoppingChecksLeaveEverythingUnwritten)
         local.state() = ts.state();
         FamilyFields f = fields;
         c.change(f, local.state());
-        for (const auto& a : c.answers)
-            local.dialogs.queue(a);
+        for (const auto& a : c.answers) local.dialogs.queue(a);
         EXPECT_EQ(runFamilyMonitoring(*local.session, view, f), FamilyRunEnd::Stopped);
         EXPECT_EQ(local.dialogs.messages().value(0), c.message);
         EXPECT_EQ(local.dialogs.messages().size(), 1);
@@ -332,8 +329,9 @@ TEST_F(FamilyRunFixture, PathsOutsideShiftJisAreNotSavedAndTheRunGoesOn)
     // Each path is named by its field; the settings file ("ファミリー=0", the first month) held none
     // of them, so each is said not to be stored, to be typed again next month. The sender is saved.
     const QString notStored = QStringLiteral("は保存していません。次回もう一度入力してください。実行は続けます）");
-    EXPECT_EQ(messages[0], QStringLiteral("監視台帳ファイル：このパスはShift-JISで保存できません: ") + fields.ledgerFile +
-                               QStringLiteral("（監視台帳ファイル") + notStored + QStringLiteral("\r\n前回のファイル：このパスはShift-JISで保存できません: ") +
+    EXPECT_EQ(messages[0], QStringLiteral("監視台帳ファイル：このパスはShift-JISで保存できません: ") +
+                               fields.ledgerFile + QStringLiteral("（監視台帳ファイル") + notStored +
+                               QStringLiteral("\r\n前回のファイル：このパスはShift-JISで保存できません: ") +
                                fields.previousDataFile + QStringLiteral("（前回のファイル") + notStored +
                                QStringLiteral("\r\n今回のファイル：このパスはShift-JISで保存できません: ") +
                                fields.currentDataFile + QStringLiteral("（今回のファイル") + notStored);
@@ -355,8 +353,9 @@ TEST_F(FamilyRunFixture, LettersShiftJisLacksReachEveryReportAsThemselves)
     fields.senderName = S("Müller 知財部");
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
     ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
-    EXPECT_EQ(ts.dialogs.messages().value(0), S("送信者名：この文字列はShift-JISで保存できません: Müller 知財部"
-                                                "（送信者名は保存していません。次回もう一度入力してください。実行は続けます）"));
+    EXPECT_EQ(ts.dialogs.messages().value(0),
+              S("送信者名：この文字列はShift-JISで保存できません: Müller 知財部"
+                "（送信者名は保存していません。次回もう一度入力してください。実行は続けます）"));
     for (const char* name : {"EP0512345.htm", "US7000001.htm"}) {
         SCOPED_TRACE(name);
         const QByteArray bytes = test::readAll(report(name));
@@ -404,8 +403,7 @@ TEST(FamilyNumbers, NormalisingAndNamingNumbers)
         {"JP999", "JP999"},
         {"ep12345", "ep12345"},
     };
-    for (const auto& [in, out] : numbers)
-        EXPECT_EQ(normalisePatentNumber(QLatin1String(in)), QLatin1String(out)) << in;
+    for (const auto& [in, out] : numbers) EXPECT_EQ(normalisePatentNumber(QLatin1String(in)), QLatin1String(out)) << in;
 
     EXPECT_EQ(reportFileName(QStringLiteral("../x")), QStringLiteral("___x.htm"));
     EXPECT_EQ(reportFileName(QStringLiteral("US-1_2/3")), QStringLiteral("US-1_2_3.htm"));
@@ -444,7 +442,9 @@ TEST(FamilyNumbers, LedgerRowsReadAsCsv)
         {"a quote never closed", {"1,EP1,\"open", "2,EP2,T"}, {{"1", "EP1", "open2,EP2,T", ""}}, 1},
         {"full-width commas, a note and a short row after blank lines",
          {S("番号,特許番号,名称"), S("３，EP512345，ビーム"), "", S("メモ：毎月確認"), "", "4,EP1", S("5,EP2,題")},
-         {{"5", "EP2", S("題"), ""}}, 0, {2, 6}},
+         {{"5", "EP2", S("題"), ""}},
+         0,
+         {2, 6}},
         {"a first line of digits is the header", {S("台帳 2024年版"), "1,EP1,T"}, {{"1", "EP1", "T", ""}}},
     };
     for (const auto& c : cases) {

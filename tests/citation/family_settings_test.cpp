@@ -23,18 +23,43 @@ TEST(FamilySettings, ValuesFillTheFourBoxes)
     const std::vector<Case> cases = {
         {"the default 0", {QStringLiteral("[QZsrk.INF]"), k + QStringLiteral("0")}, {}, {}, {}, {}},
         {"one field", {k + QStringLiteral("/d/a.csv")}, {}, {}, {}, {}},
-        {"two fields fill the ledger only", {k + QStringLiteral("/d/a.csv,/d/b.htm")}, QStringLiteral("/d/a.csv"), {}, {}, {}},
-        {"three fields: the third runs to the end", {k + QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm")},
-         QStringLiteral("/d/a.csv"), QStringLiteral("/d/b.htm"), QStringLiteral("/d/c.htm"), {}},
-        {"four fields", {k + QStringLiteral("a,b,c,知財部")}, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+        {"two fields fill the ledger only",
+         {k + QStringLiteral("/d/a.csv,/d/b.htm")},
+         QStringLiteral("/d/a.csv"),
+         {},
+         {},
+         {}},
+        {"three fields: the third runs to the end",
+         {k + QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm")},
+         QStringLiteral("/d/a.csv"),
+         QStringLiteral("/d/b.htm"),
+         QStringLiteral("/d/c.htm"),
+         {}},
+        {"four fields",
+         {k + QStringLiteral("a,b,c,知財部")},
+         QStringLiteral("a"),
+         QStringLiteral("b"),
+         QStringLiteral("c"),
          QStringLiteral("知財部")},
-        {"five fields: the sender keeps its comma", {k + QStringLiteral("a,b,c,知財部,第二課")}, QStringLiteral("a"),
-         QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("知財部,第二課")},
-        {"the later of two lines wins", {k + QStringLiteral("a,b,c,d"), QStringLiteral("x=1"), k + QStringLiteral("e,f,g,h")},
-         QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h")},
+        {"five fields: the sender keeps its comma",
+         {k + QStringLiteral("a,b,c,知財部,第二課")},
+         QStringLiteral("a"),
+         QStringLiteral("b"),
+         QStringLiteral("c"),
+         QStringLiteral("知財部,第二課")},
+        {"the later of two lines wins",
+         {k + QStringLiteral("a,b,c,d"), QStringLiteral("x=1"), k + QStringLiteral("e,f,g,h")},
+         QStringLiteral("e"),
+         QStringLiteral("f"),
+         QStringLiteral("g"),
+         QStringLiteral("h")},
         // A path holding the key is not the key's line.
-        {"the key after other text", {k + QStringLiteral("a,b,c,d"), QStringLiteral("データフォルダ=/x/") + k + QStringLiteral("e,f,g,h")},
-         QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")},
+        {"the key after other text",
+         {k + QStringLiteral("a,b,c,d"), QStringLiteral("データフォルダ=/x/") + k + QStringLiteral("e,f,g,h")},
+         QStringLiteral("a"),
+         QStringLiteral("b"),
+         QStringLiteral("c"),
+         QStringLiteral("d")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,14 +78,14 @@ TEST(FamilySettings, SavingReplacesEveryKeyLineOrAppends)
 {
     test::TempDir dir;
     const QString value = QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,知財部");
-    const QString path = dir.writeLines(QStringLiteral("QZsrk.INF"),
-                                        {QStringLiteral("[QZsrk.INF]"), kFamilyKey + QStringLiteral("0"),
-                                         QStringLiteral("サーバ=2"), kFamilyKey + QStringLiteral("old"),
-                                         QStringLiteral("x") + kFamilyKey + QStringLiteral("kept")});
+    const QString path =
+        dir.writeLines(QStringLiteral("QZsrk.INF"),
+                       {QStringLiteral("[QZsrk.INF]"), kFamilyKey + QStringLiteral("0"), QStringLiteral("サーバ=2"),
+                        kFamilyKey + QStringLiteral("old"), QStringLiteral("x") + kFamilyKey + QStringLiteral("kept")});
     EXPECT_EQ(saveFamilySetting(dir.path(), value), FamilySaveResult::Saved);
     EXPECT_EQ(platform::readTextLines(path).value(),
-              (QStringList{QStringLiteral("[QZsrk.INF]"), kFamilyKey + value, QStringLiteral("サーバ=2"), kFamilyKey + value,
-                           QStringLiteral("x") + kFamilyKey + QStringLiteral("kept")}));
+              (QStringList{QStringLiteral("[QZsrk.INF]"), kFamilyKey + value, QStringLiteral("サーバ=2"),
+                           kFamilyKey + value, QStringLiteral("x") + kFamilyKey + QStringLiteral("kept")}));
 
     dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバ=2")});
     EXPECT_EQ(saveFamilySetting(dir.path(), value), FamilySaveResult::Saved);
@@ -69,7 +94,8 @@ TEST(FamilySettings, SavingReplacesEveryKeyLineOrAppends)
 
     test::TempDir empty;
     EXPECT_EQ(saveFamilySetting(empty.path(), value), FamilySaveResult::Created);
-    EXPECT_EQ(platform::readTextLines(empty.file(QStringLiteral("QZsrk.INF"))).value(), QStringList{kFamilyKey + value});
+    EXPECT_EQ(platform::readTextLines(empty.file(QStringLiteral("QZsrk.INF"))).value(),
+              QStringList{kFamilyKey + value});
 }
 
 // Typed on a Linux desktop: the sender and the folders hold "〜" (U+301C). The value is kept
@@ -124,25 +150,32 @@ TEST(FamilySettings, AFieldTheFileCannotHoldKeepsTheSavedOne)
         QStringList refused;
     };
     const std::vector<Case> cases = {
-        {"every field held: written as given", QStringLiteral("/d/b.csv,/d/0401.htm,/d/0501.htm,開発部 〜 岡"),
-         QStringLiteral("/d/b.csv,/d/0401.htm,/d/0501.htm,開発部 ～ 岡"), {}},
-        {"a sender with 𠮷", QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,開発部 𠮷岡"),
+        {"every field held: written as given",
+         QStringLiteral("/d/b.csv,/d/0401.htm,/d/0501.htm,開発部 〜 岡"),
+         QStringLiteral("/d/b.csv,/d/0401.htm,/d/0501.htm,開発部 ～ 岡"),
+         {}},
+        {"a sender with 𠮷",
+         QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,開発部 𠮷岡"),
          QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,知財部"),
          {QStringLiteral("送信者名：この文字列はShift-JISで保存できません: 開発部 𠮷岡（前の送信者名") + kept}},
         {"a ledger path and a sender with a line end",
          QStringLiteral("/d/Müller.csv,/d/0401.htm,/d/0501.htm,開発部\n第二課"),
          QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,知財部"),
-         {QStringLiteral("監視台帳ファイル：このパスはShift-JISで保存できません: /d/Müller.csv（前の監視台帳ファイル") + kept,
-          QStringLiteral("送信者名：このフォルダ名は設定に保存できません（改行を含みます）: 開発部↵第二課（前の送信者名") + kept}},
-        {"a sender keeping its comma", QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,Straße,第二課"),
+         {QStringLiteral("監視台帳ファイル：このパスはShift-JISで保存できません: /d/Müller.csv（前の監視台帳ファイル") +
+              kept,
+          QStringLiteral(
+              "送信者名：このフォルダ名は設定に保存できません（改行を含みます）: 開発部↵第二課（前の送信者名") +
+              kept}},
+        {"a sender keeping its comma",
+         QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,Straße,第二課"),
          QStringLiteral("/d/a.csv,/d/0401.htm,/d/0501.htm,知財部"),
          {QStringLiteral("送信者名：この文字列はShift-JISで保存できません: Straße,第二課（前の送信者名") + kept}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
-        const QString path = dir.writeLines(QStringLiteral("QZsrk.INF"),
-                                            {QStringLiteral("[QZsrk.INF]"), kFamilyKey + before, QStringLiteral("M3=")});
+        const QString path = dir.writeLines(
+            QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), kFamilyKey + before, QStringLiteral("M3=")});
         QStringList refused{QStringLiteral("stale")};
         EXPECT_EQ(saveFamilySetting(dir.path(), c.value, &refused), FamilySaveResult::Saved);
         EXPECT_EQ(refused, c.refused);
@@ -168,12 +201,18 @@ TEST(FamilySettings, AFieldNeverSavedIsSaidNotStored)
         QStringList refused;
     };
     const std::vector<Case> cases = {
-        {"no settings file", std::nullopt, QStringLiteral(",/d/b.htm,/d/c.htm,"),
-         {ledger + QStringLiteral("（監視台帳ファイル") + notStored, sender + QStringLiteral("（送信者名") + notStored}},
-        {"the default line", QStringList{QStringLiteral("[QZsrk.INF]"), kFamilyKey + QStringLiteral("0")},
+        {"no settings file",
+         std::nullopt,
          QStringLiteral(",/d/b.htm,/d/c.htm,"),
-         {ledger + QStringLiteral("（監視台帳ファイル") + notStored, sender + QStringLiteral("（送信者名") + notStored}},
-        {"a ledger held, no sender", QStringList{kFamilyKey + QStringLiteral("/d/a.csv,/d/0301.htm,/d/0401.htm,")},
+         {ledger + QStringLiteral("（監視台帳ファイル") + notStored,
+          sender + QStringLiteral("（送信者名") + notStored}},
+        {"the default line",
+         QStringList{QStringLiteral("[QZsrk.INF]"), kFamilyKey + QStringLiteral("0")},
+         QStringLiteral(",/d/b.htm,/d/c.htm,"),
+         {ledger + QStringLiteral("（監視台帳ファイル") + notStored,
+          sender + QStringLiteral("（送信者名") + notStored}},
+        {"a ledger held, no sender",
+         QStringList{kFamilyKey + QStringLiteral("/d/a.csv,/d/0301.htm,/d/0401.htm,")},
          QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,"),
          {ledger + QStringLiteral("（前の監視台帳ファイル") + kept, sender + QStringLiteral("（送信者名") + notStored}},
     };

@@ -44,18 +44,21 @@ struct Asked {
 
 TEST(NumberLink, LinksByPrefix)
 {
-    const QString patft = QStringLiteral("<A HREF=\"http://patft.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&"
-                                         "u=/netahtml/srchnum.htm&r=1&f=G&l=50&s1='6123456'.WKU.&OS=PN/6123456&RS=PN/6123456\" "
-                                         "target=\"_blank\">US6123456</A>");
+    const QString patft =
+        QStringLiteral("<A HREF=\"http://patft.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PALL&p=1&"
+                       "u=/netahtml/srchnum.htm&r=1&f=G&l=50&s1='6123456'.WKU.&OS=PN/6123456&RS=PN/6123456\" "
+                       "target=\"_blank\">US6123456</A>");
     Asked none;
     QString n = QStringLiteral("US6123456B1");
     EXPECT_EQ(MakeNumberLink(n, none.fn()), patft);
     EXPECT_EQ(n, QStringLiteral("US6123456"));
     n = QStringLiteral("US20010012345A1");
-    EXPECT_TRUE(MakeNumberLink(n, none.fn()).contains(QStringLiteral("appft1.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01")));
+    EXPECT_TRUE(MakeNumberLink(n, none.fn())
+                    .contains(QStringLiteral("appft1.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01")));
     n = QStringLiteral("WO0123456A1");
-    EXPECT_EQ(MakeNumberLink(n, none.fn()), QStringLiteral("&nbsp;&nbsp;<A HREF=\"http://v3.espacenet.com/dips/viewer?PN=WO0123456&CY=ep&"
-                                                           "LG=en&DB=EPD\" target=\"_blank\">WO0123456</A>"));
+    EXPECT_EQ(MakeNumberLink(n, none.fn()),
+              QStringLiteral("&nbsp;&nbsp;<A HREF=\"http://v3.espacenet.com/dips/viewer?PN=WO0123456&CY=ep&"
+                             "LG=en&DB=EPD\" target=\"_blank\">WO0123456</A>"));
     n = QStringLiteral("JP2001123456A");
     EXPECT_TRUE(MakeNumberLink(n, none.fn()).contains(QStringLiteral("PN=JP2001123456&")));
     n = QStringLiteral("51234567");
@@ -66,9 +69,11 @@ TEST(NumberLink, LinksByPrefix)
 
     Asked jp{{}, {}, {QStringLiteral("JP 09 012345"), QString(), QStringLiteral("<cancel>")}};
     n = QStringLiteral("JP0912345");
-    EXPECT_TRUE(MakeNumberLink(n, jp.fn()).endsWith(QStringLiteral("PN=jp09012345&CY=ep&LG=en&DB=EPD\" target=\"_blank\">jp09012345</A>")));
+    EXPECT_TRUE(MakeNumberLink(n, jp.fn())
+                    .endsWith(QStringLiteral("PN=jp09012345&CY=ep&LG=en&DB=EPD\" target=\"_blank\">jp09012345</A>")));
     EXPECT_EQ(jp.titles.value(0), QStringLiteral("日本の特許(公開)番号のEspacenet形式の決定"));
-    EXPECT_TRUE(jp.prompts.value(0).startsWith(QStringLiteral("原　型　JP0912345\r\n\r\n可能性　JP09012345\r\n\r\n　　　　　JP0912345\r\n")));
+    EXPECT_TRUE(jp.prompts.value(0).startsWith(
+        QStringLiteral("原　型　JP0912345\r\n\r\n可能性　JP09012345\r\n\r\n　　　　　JP0912345\r\n")));
     n = QStringLiteral("JP0912345");
     EXPECT_EQ(MakeNumberLink(n, jp.fn()), QStringLiteral("JP0912345")); // empty answer: plain
     n = QStringLiteral("JP0912345");
@@ -85,14 +90,17 @@ TEST(OwnerMerge, CitingRowsAreReadInAnyCase)
     } forms[] = {
         {"builder", test::CitingRowHtml({"US6000001B1", "20010105", "Sony Corporation"})},
         {"upper case",
-         QStringLiteral("<TR VALIGN=TOP><TD><A HREF=/cgi-bin/patgo.pl?patnum=US6000001><IMG SRC=/img/pdf.gif BORDER=0></A>"
-                        "US6000001&NBSP;B1</TD><TD>20010105&nbsp;</TD><TD>&nbsp;&NBSP;Sony Corporation</TD></TR>")},
+         QStringLiteral(
+             "<TR VALIGN=TOP><TD><A HREF=/cgi-bin/patgo.pl?patnum=US6000001><IMG SRC=/img/pdf.gif BORDER=0></A>"
+             "US6000001&NBSP;B1</TD><TD>20010105&nbsp;</TD><TD>&nbsp;&NBSP;Sony Corporation</TD></TR>")},
         {"quoted",
-         QStringLiteral("<tr valign=\"top\"><td><a href=\"/cgi-bin/patgo.pl?patnum=US6000001\"><img src=\"/img/pdf.gif\" "
-                        "border=\"0\"></a>US6000001&nbsp;B1</td><td>20010105&nbsp;</td><td>&nbsp;&nbsp;Sony Corporation</td></tr>")},
+         QStringLiteral(
+             "<tr valign=\"top\"><td><a href=\"/cgi-bin/patgo.pl?patnum=US6000001\"><img src=\"/img/pdf.gif\" "
+             "border=\"0\"></a>US6000001&nbsp;B1</td><td>20010105&nbsp;</td><td>&nbsp;&nbsp;Sony Corporation</td></tr>")},
         {"single quotes, closed image",
-         QStringLiteral("<tr><td><a href='x'><img src='y' border = '0' /></a>US6000001&nbsp;B1</td><td>20010105&nbsp;</td>"
-                        "<td>&nbsp;&nbsp;Sony Corporation</td></tr>")},
+         QStringLiteral(
+             "<tr><td><a href='x'><img src='y' border = '0' /></a>US6000001&nbsp;B1</td><td>20010105&nbsp;</td>"
+             "<td>&nbsp;&nbsp;Sony Corporation</td></tr>")},
     };
     for (const auto& f : forms) {
         SCOPED_TRACE(f.name);
@@ -129,7 +137,8 @@ TEST(OwnerMerge, NamesAreNormalised)
         // 40 characters, a blank at character 32: cut to 31, then the entity codes replaced.
         {"Abcdefghij Klmnopqrst A&#0038;B Wxyzabcd", "Abcdefghij Klmnopqrst A&B"},
     };
-    for (const auto& c : cases) EXPECT_EQ(NormaliseOwnerName(QString::fromUtf8(c.raw)), QString::fromUtf8(c.name)) << c.raw;
+    for (const auto& c : cases)
+        EXPECT_EQ(NormaliseOwnerName(QString::fromUtf8(c.raw)), QString::fromUtf8(c.name)) << c.raw;
     EXPECT_EQ(YearColumn(QStringLiteral("1962")), 2);
     EXPECT_EQ(YearColumn(QStringLiteral("2060")), 100);
     for (const char* y : {"1961", "2061", "19x1", "", "0000"}) EXPECT_EQ(YearColumn(QString::fromLatin1(y)), 0) << y;
@@ -139,18 +148,22 @@ TEST(OwnerMerge, SameSimilarAndNewOwners)
 {
     const std::vector<test::CitingSpec> rows{
         {"US1", "19990101", "Sony Corporation"},
-        {"US2", "19990101", "SONY CORPORATION"},        // same, other case: no question
+        {"US2", "19990101", "SONY CORPORATION"}, // same, other case: no question
         {"US3", "20000101", "The Dow Chemical Company"},
-        {"US4", "20000101", "The Boeing Company"},      // "The Boeing" against "The Dow Ch": new
-        {"US5", "19610101", "Old Company"},             // year out of range: skipped
-        {"US6", "20010101", "Sony Electronics Inc."},   // similar to Sony: question
+        {"US4", "20000101", "The Boeing Company"},    // "The Boeing" against "The Dow Ch": new
+        {"US5", "19610101", "Old Company"},           // year out of range: skipped
+        {"US6", "20010101", "Sony Electronics Inc."}, // similar to Sony: question
         {"US7", "20010101", "Nippon Steel"},
-        {"US8", "20010101", "Nippon Telegraph"},        // new
-        {"US9", "20020101", "Sony Corporation"},        // after the rename: similar again
+        {"US8", "20010101", "Nippon Telegraph"}, // new
+        {"US9", "20020101", "Sony Corporation"}, // after the rename: similar again
     };
     OwnerMerger m(table(rows));
     int entries = 0;
-    ASSERT_EQ(m.run([&](int) { ++entries; return true; }), OwnerMerger::Step::Question);
+    ASSERT_EQ(m.run([&](int) {
+        ++entries;
+        return true;
+    }),
+              OwnerMerger::Step::Question);
     EXPECT_EQ(m.questionExisting(), QStringLiteral("Sony Corp. "));
     EXPECT_EQ(m.questionNew(), QStringLiteral("Sony Electronics Inc. "));
     EXPECT_EQ(m.questionEntryIndex(), 6);
@@ -187,11 +200,22 @@ TEST(OwnerMerge, SameSimilarAndNewOwners)
 // the word-by-word comparison with every owner in turn would.
 TEST(OwnerMerge, IndexedSimilarSearchAgreesWithTheComparison)
 {
-    const QStringList names{"Sony Corp. ", "SONYX Inc. ", "The Dow Chemical Co. ", "The Boeing Co. ", "Nippon Steel ",
-                            "3M Co. ", "Hewlett-Packard Co. ", "sonic Ltd. ", "The ", "Nippon "};
-    const QStringList probes{"Sony Electronics Inc. ", "sony ", "The Dow Ch ", "The Boeing Aircraft ", "Nippon Telegraph ",
-                             "Nippon Steel Works ", "3M ", "Hewlett ", "Hewlett-Packard Development ", "SON ", "The ",
-                             "12 Corp. ", "The Sony "};
+    const QStringList names{"Sony Corp. ",   "SONYX Inc. ", "The Dow Chemical Co. ", "The Boeing Co. ",
+                            "Nippon Steel ", "3M Co. ",     "Hewlett-Packard Co. ",  "sonic Ltd. ",
+                            "The ",          "Nippon "};
+    const QStringList probes{"Sony Electronics Inc. ",
+                             "sony ",
+                             "The Dow Ch ",
+                             "The Boeing Aircraft ",
+                             "Nippon Telegraph ",
+                             "Nippon Steel Works ",
+                             "3M ",
+                             "Hewlett ",
+                             "Hewlett-Packard Development ",
+                             "SON ",
+                             "The ",
+                             "12 Corp. ",
+                             "The Sony "};
     for (const QString& probe : probes) {
         SCOPED_TRACE(probe.toStdString());
         std::vector<test::CitingSpec> rows;
@@ -232,7 +256,8 @@ TEST(OwnerMerge, ExactScanCoversEveryOwnerAndAFullTableSkips)
 
 TEST(OwnerReport, RankingSpanAndNames)
 {
-    std::vector<Owner> owners{{"A ", 1, {{40, "US1"}}}, {"B ", 3, {{40, "US2"}, {100, "US3"}, {40, "US4"}}}, {"C ", 1, {{2, "US5"}}}};
+    std::vector<Owner> owners{
+        {"A ", 1, {{40, "US1"}}}, {"B ", 3, {{40, "US2"}, {100, "US3"}, {40, "US4"}}}, {"C ", 1, {{2, "US5"}}}};
     const auto ranked = RankOwners(owners);
     ASSERT_EQ(ranked.size(), 3u);
     EXPECT_EQ(ranked[0].name, QStringLiteral("B "));
@@ -244,11 +269,13 @@ TEST(OwnerReport, RankingSpanAndNames)
     EXPECT_EQ(span.depth[40], 2);
 
     EXPECT_EQ(OwnerNameMarkup(QStringLiteral("Hewlett-Packard Co. ")),
-              QStringLiteral("<font size=2><b>Hewlett- Packard</b></font><font size=1> Co. ") + QString(41, QLatin1Char(' ')) +
-                  QStringLiteral("</font>"));
-    EXPECT_TRUE(OwnerNameMarkup(QStringLiteral("Semiconductor Energy Laboratory "))
-                    .startsWith(QStringLiteral("<font size=2><b>Semicond.</b></font><font size=1> Energy Laboratory ")));
-    EXPECT_TRUE(OwnerNameMarkup(QStringLiteral("AT&T <x> Corp. ")).startsWith(QStringLiteral("<font size=2><b>AT&amp;T</b>")));
+              QStringLiteral("<font size=2><b>Hewlett- Packard</b></font><font size=1> Co. ") +
+                  QString(41, QLatin1Char(' ')) + QStringLiteral("</font>"));
+    EXPECT_TRUE(
+        OwnerNameMarkup(QStringLiteral("Semiconductor Energy Laboratory "))
+            .startsWith(QStringLiteral("<font size=2><b>Semicond.</b></font><font size=1> Energy Laboratory ")));
+    EXPECT_TRUE(
+        OwnerNameMarkup(QStringLiteral("AT&T <x> Corp. ")).startsWith(QStringLiteral("<font size=2><b>AT&amp;T</b>")));
 }
 
 TEST(OwnerReport, ReportLines)
@@ -262,14 +289,18 @@ TEST(OwnerReport, ReportLines)
     std::vector<Owner> owners;
     for (int i = 0; i < 30; ++i) owners.push_back({QStringLiteral("Owner%1 Co. ").arg(i), 30 - i, {}});
     for (int i = 0; i < 30; ++i)
-        for (int k = 0; k < 30 - i; ++k) owners[size_t(i)].citing.emplace_back(40 + k % 3, QStringLiteral("US%1").arg(i * 100 + k));
+        for (int k = 0; k < 30 - i; ++k)
+            owners[size_t(i)].citing.emplace_back(40 + k % 3, QStringLiteral("US%1").arg(i * 100 + k));
     d.ranked = RankOwners(owners);
     d.skipped = {QStringLiteral("US9")};
     Asked ask{{}, {}, {QString(), QStringLiteral("Fuji <Corp>"), QStringLiteral("<cancel>")}};
     const QStringList lines = ReportLines(d, ask.fn());
     const QString all = lines.join(QLatin1Char('\n'));
 
-    EXPECT_EQ(lines.value(6), QStringLiteral("<center><font size=4 face=\"ＭＳ ゴシック\">引用特許分析</font>　　　<font size=1>作成；Patent Web + Tovrin V8.342"));
+    EXPECT_EQ(
+        lines.value(6),
+        QStringLiteral(
+            "<center><font size=4 face=\"ＭＳ ゴシック\">引用特許分析</font>　　　<font size=1>作成；Patent Web + Tovrin V8.342"));
     EXPECT_TRUE(all.contains(QStringLiteral("引用特許分析</font>　")));
     EXPECT_TRUE(all.contains(QStringLiteral("作成；Patent Web + Tovrin V8.342")));
     EXPECT_TRUE(all.contains(QStringLiteral(">US5123456</A> Acme &amp; Sons　")));
@@ -285,7 +316,8 @@ TEST(OwnerReport, ReportLines)
     EXPECT_TRUE(all.mid(row3, row4 - row3).contains(QStringLiteral("<td bgcolor=#ffeedd valign=top>")));
     EXPECT_FALSE(all.left(row3).contains(QStringLiteral("#ffeedd")));
     EXPECT_TRUE(all.contains(QStringLiteral("<td><center><font size=1>2000</td>")));
-    EXPECT_TRUE(all.contains(QStringLiteral("　　　注４．共同権利者の場合は，先頭の権利者になっています。<br>\n　　　注５．")));
+    EXPECT_TRUE(
+        all.contains(QStringLiteral("　　　注４．共同権利者の場合は，先頭の権利者になっています。<br>\n　　　注５．")));
     EXPECT_TRUE(all.contains(QStringLiteral("1件あります；US9<br>")));
     EXPECT_EQ(lines.last(), QStringLiteral("</body></html>"));
 
@@ -304,7 +336,8 @@ TEST(OwnerChart, TwelveColumnsAndYearBands)
     for (int i = 0; i < 30; ++i) owners.push_back({QStringLiteral("Owner%1 ").arg(i), 0, {}});
     for (int i = 0; i < 30; ++i) {
         const int n = i == 0 ? 5 : 1;
-        for (int k = 0; k < n; ++k) owners[size_t(i)].citing.emplace_back(40, QStringLiteral("US%1B1").arg(6000000 + i * 10 + k));
+        for (int k = 0; k < n; ++k)
+            owners[size_t(i)].citing.emplace_back(40, QStringLiteral("US%1B1").arg(6000000 + i * 10 + k));
         owners[size_t(i)].citing.emplace_back(42, QStringLiteral("US7%1").arg(i, 6, 10, QLatin1Char('0')));
         owners[size_t(i)].total = int(owners[size_t(i)].citing.size());
     }
@@ -348,8 +381,11 @@ ChartData chartOf(const ChartCase& c, QStringList& numbers)
     Owner lead{QStringLiteral("Leading Co. "), 0, {}};
     for (const auto& [column, entries] : c.years)
         for (int k = 0; k < entries; ++k)
-            lead.citing.emplace_back(column, QStringLiteral("US6%1%2B1").arg(1960 + column).arg(k, 3, 10, QLatin1Char('0')));
-    Owner other{QStringLiteral("Other Co. "), 0, {{c.years.front().first, QStringLiteral("US7%1999").arg(1960 + c.years.front().first)}}};
+            lead.citing.emplace_back(column,
+                                     QStringLiteral("US6%1%2B1").arg(1960 + column).arg(k, 3, 10, QLatin1Char('0')));
+    Owner other{QStringLiteral("Other Co. "),
+                0,
+                {{c.years.front().first, QStringLiteral("US7%1999").arg(1960 + c.years.front().first)}}};
     lead.total = int(lead.citing.size());
     other.total = 1;
     for (const Owner& o : {lead, other})
@@ -369,16 +405,20 @@ TEST(OwnerChart, EveryYearAndNumberStandsInsideTheFrameOfASheet)
     const ChartCase cases[] = {
         {"one year", {{40, 1}}, 1},
         {"a year of five, an empty year, a year of one", {{40, 5}, {41, 0}, {42, 1}}, 1},
-        {"fifteen years of five", [] {
+        {"fifteen years of five",
+         [] {
              std::vector<std::pair<int, int>> y;
              for (int c = 40; c < 55; ++c) y.emplace_back(c, 5);
              return y;
-         }(), 3},
-        {"forty years of one", [] {
+         }(),
+         3},
+        {"forty years of one",
+         [] {
              std::vector<std::pair<int, int>> y;
              for (int c = 30; c < 70; ++c) y.emplace_back(c, 1);
              return y;
-         }(), 2},
+         }(),
+         2},
         {"one year of sixty", {{40, 60}}, 2, {40}},
         // 1999 and 28 entries of 2000 fill the first sheet; 17 more and 2001 stand on the second.
         {"a year taller than the frame between two others", {{39, 2}, {40, 45}, {41, 3}}, 2, {40}},
@@ -397,8 +437,8 @@ TEST(OwnerChart, EveryYearAndNumberStandsInsideTheFrameOfASheet)
         numbers.sort();
         EXPECT_EQ(drawn, numbers);
         for (qsizetype i = 0; i < walk.numbers.size(); ++i)
-            EXPECT_TRUE(walk.bandOf[i].contains(walk.numbers[i].mid(3, 4))) << walk.numbers[i].toStdString() << " in "
-                                                                           << walk.bandOf[i].toStdString();
+            EXPECT_TRUE(walk.bandOf[i].contains(walk.numbers[i].mid(3, 4)))
+                << walk.numbers[i].toStdString() << " in " << walk.bandOf[i].toStdString();
 
         // Every year of the span once, in order; a year taller than the frame goes on in brackets.
         QStringList years;
@@ -428,7 +468,8 @@ TEST(OwnerChart, EveryYearAndNumberStandsInsideTheFrameOfASheet)
             EXPECT_EQ(frames, 1) << sheet;
             EXPECT_EQ(bases, 1) << sheet;
             EXPECT_EQ(owners, 1) << sheet;
-            EXPECT_EQ(marks, walk.sheets == 1 ? QStringList() : QStringList{QStringLiteral("%1/%2").arg(sheet).arg(walk.sheets)});
+            EXPECT_EQ(marks, walk.sheets == 1 ? QStringList()
+                                              : QStringList{QStringLiteral("%1/%2").arg(sheet).arg(walk.sheets)});
         }
     }
 }
@@ -443,8 +484,8 @@ TEST(OwnerChart, FurtherSheetsKeepFourMillimetresPerEntry)
     const auto ops = ChartOps(chartOf({"fifteen years of five", years, 3}, numbers), ChartTextWidth);
     std::map<int, std::vector<double>> bandLines;
     for (const auto& op : ops)
-        if (op.kind == ChartOp::Kind::Line && op.x1 == 15 && op.x2 == kChartGridRight && op.y1 == op.y2 && op.y1 < kChartBase &&
-            op.y1 > kChartTop - 1)
+        if (op.kind == ChartOp::Kind::Line && op.x1 == 15 && op.x2 == kChartGridRight && op.y1 == op.y2 &&
+            op.y1 < kChartBase && op.y1 > kChartTop - 1)
             bandLines[op.sheet].push_back(op.y1);
     // The frame's top, then each band's top: six years of 20 mm fill a sheet, three go on the third.
     EXPECT_EQ(bandLines[1], (std::vector<double>{10, 110, 90, 70, 50, 30, 10}));
@@ -456,17 +497,20 @@ TEST(OwnerReport, TheOwnerCellGoesOnTheLineOfTheFirstYearCell)
 {
     ReportData d;
     d.firstTarget = QStringLiteral("US5123456");
-    std::vector<Owner> owners{{QStringLiteral("Acme Co. "), 2, {{40, QStringLiteral("US6000001")}, {41, QStringLiteral("US6000002")}}},
-                              {QStringLiteral("Beta Co. "), 1, {{41, QStringLiteral("US6000003")}}}};
+    std::vector<Owner> owners{
+        {QStringLiteral("Acme Co. "), 2, {{40, QStringLiteral("US6000001")}, {41, QStringLiteral("US6000002")}}},
+        {QStringLiteral("Beta Co. "), 1, {{41, QStringLiteral("US6000003")}}}};
     d.ranked = RankOwners(owners);
     const QStringList lines = ReportLines(d, {});
-    const qsizetype acme = lines.indexOf(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(PlainPageText(QStringLiteral("Acme Co. "))) +
-                                         QStringLiteral("<td valign=top>"));
+    const qsizetype acme =
+        lines.indexOf(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") +
+                      OwnerNameMarkup(PlainPageText(QStringLiteral("Acme Co. "))) + QStringLiteral("<td valign=top>"));
     ASSERT_GE(acme, 1);
     EXPECT_EQ(lines[acme - 1], QStringLiteral("<tr>"));
     EXPECT_TRUE(lines[acme + 1].startsWith(QStringLiteral("<font size=1><A HREF=")));
     // An empty first year cell joins the owner cell the same way.
-    EXPECT_TRUE(lines.contains(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") + OwnerNameMarkup(PlainPageText(QStringLiteral("Beta Co. "))) +
+    EXPECT_TRUE(lines.contains(QStringLiteral("<td bgcolor=#eeffff width=\"7%\">") +
+                               OwnerNameMarkup(PlainPageText(QStringLiteral("Beta Co. "))) +
                                QStringLiteral("<td>　</td>")));
 }
 

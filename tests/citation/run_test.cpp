@@ -20,10 +20,13 @@ namespace {
 // Records what the run asks of its window; the login answers from a list.
 struct FakeView : CitationView {
     Session* session = nullptr;
-    QStringList loginReplies;     // what each login leaves in PatWebReply
-    QStringList repliesAtLogin;   // PatWebReply when each login window opened
+    QStringList loginReplies;   // what each login leaves in PatWebReply
+    QStringList repliesAtLogin; // PatWebReply when each login window opened
     QStringList events;
-    void showFetchProgress(int i, int n, const QString& t) override { events << QStringLiteral("fetch %1/%2 %3").arg(i).arg(n).arg(t); }
+    void showFetchProgress(int i, int n, const QString& t) override
+    {
+        events << QStringLiteral("fetch %1/%2 %3").arg(i).arg(n).arg(t);
+    }
     void hideFetchProgress() override {}
     void showReadingProgress(bool on) override { events << (on ? QStringLiteral("reading") : QStringLiteral("read")); }
     void showOwnerProgress() override {}
@@ -32,9 +35,13 @@ struct FakeView : CitationView {
     {
         repliesAtLogin << session->state.PatWebReply;
         EXPECT_EQ(session->state.PatWebLoginScript, QStringLiteral("patlink.pl"));
-        session->state.PatWebReply = loginReplies.isEmpty() ? QStringLiteral("login window closed") : loginReplies.takeFirst();
+        session->state.PatWebReply =
+            loginReplies.isEmpty() ? QStringLiteral("login window closed") : loginReplies.takeFirst();
     }
-    void showQuestion(const QString& a, const QString& b, int n) override { events << QStringLiteral("question %1|%2|%3").arg(a, b).arg(n); }
+    void showQuestion(const QString& a, const QString& b, int n) override
+    {
+        events << QStringLiteral("question %1|%2|%3").arg(a, b).arg(n);
+    }
     void hideQuestion() override { events << QStringLiteral("answered"); }
     void showChart(const std::vector<ChartOp>& ops) override { chart = ops; }
     void hideWindow() override { events << QStringLiteral("hide window"); }
@@ -76,7 +83,8 @@ const QString kPatgo = QStringLiteral("/cgi-bin/patgo.pl?ticket=%1&env=%2&patnum
 std::vector<test::CitingSpec> citing(int n, const QString& owner)
 {
     std::vector<test::CitingSpec> out;
-    for (int i = 0; i < n; ++i) out.push_back({QStringLiteral("US6%1B1").arg(i, 6, 10, QLatin1Char('0')), "20010101", owner});
+    for (int i = 0; i < n; ++i)
+        out.push_back({QStringLiteral("US6%1B1").arg(i, 6, 10, QLatin1Char('0')), "20010101", owner});
     return out;
 }
 
@@ -86,11 +94,13 @@ TEST(CitationRun, NumberFetchLogsInFollowsLoadingAndWritesCounts)
 {
     RunFixture f;
     const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=%1\">");
-    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")), QStringLiteral("<html>Please log in</html>"));
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")),
+            QStringLiteral("<html>Please log in</html>"));
     f.reply(kPatgo.arg(QStringLiteral("4711"), QString(), QStringLiteral("US5123456")),
             QStringLiteral("Loading MPLink ... ") + link.arg(QStringLiteral("US5123456")));
     f.reply(kPatgo.arg(QStringLiteral("4711"), QStringLiteral("cit"), QStringLiteral("US5123456")),
-            link.arg(QString()) + test::CitationReply({QStringLiteral("US4000001")}, citing(12, QStringLiteral("Sony Corporation"))));
+            link.arg(QString()) +
+                test::CitationReply({QStringLiteral("US4000001")}, citing(12, QStringLiteral("Sony Corporation"))));
     f.reply(kPatgo.arg(QStringLiteral("4711"), QString(), QStringLiteral("US5234567")),
             link.arg(QString()) + test::CitationReply({}, citing(3, QStringLiteral("Xerox Corporation"))));
     f.reply(kPatgo.arg(QStringLiteral("4711"), QString(), QStringLiteral("US6345678")),
@@ -108,15 +118,17 @@ TEST(CitationRun, NumberFetchLogsInFollowsLoadingAndWritesCounts)
     o.targetText = TargetBoxText(load.targets);
     EXPECT_EQ(run.start(o), CitationRun::State::Ended);
 
-    EXPECT_EQ(f.requested(), (QStringList{kPatgo.arg(QString(), QString(), "US5123456"), kPatgo.arg("4711", QString(), "US5123456"),
-                                          kPatgo.arg("4711", "cit", "US5123456"), kPatgo.arg("4711", QString(), "US5234567"),
-                                          kPatgo.arg("4711", QString(), "US6345678")}));
+    EXPECT_EQ(f.requested(),
+              (QStringList{kPatgo.arg(QString(), QString(), "US5123456"), kPatgo.arg("4711", QString(), "US5123456"),
+                           kPatgo.arg("4711", "cit", "US5123456"), kPatgo.arg("4711", QString(), "US5234567"),
+                           kPatgo.arg("4711", QString(), "US6345678")}));
     EXPECT_EQ(f.view.repliesAtLogin, QStringList{QString()});
     const QStringList k = test::readLines(f.data(QStringLiteral("CT5123456-K.csv")));
     EXPECT_EQ(k.value(0), QStringLiteral("被引用回数データ（入力順） 　　 03-09-2026"));
     EXPECT_EQ(k.value(2), QStringLiteral("USP No.,被引用回数"));
     EXPECT_EQ(k.mid(3), (QStringList{"US5123456, 12", "US5234567, 3", ""}));
-    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-KS.csv"))).mid(3), (QStringList{"US5123456, 12", "US5234567, 3", ""}));
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-KS.csv"))).mid(3),
+              (QStringList{"US5123456, 12", "US5234567, 3", ""}));
     EXPECT_EQ(run.cited(), std::vector<QString>{QStringLiteral("US4000001")});
     EXPECT_FALSE(QFile::exists(f.data(QStringLiteral("CT5123456.htm"))));
     ASSERT_EQ(f.ts.launcher.launches.size(), 2u);
@@ -128,8 +140,10 @@ TEST(CitationRun, NumberFetchLogsInFollowsLoadingAndWritesCounts)
 TEST(CitationRun, RefusedLoginsEndTheRunWithAMessage)
 {
     RunFixture f;
-    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")), QStringLiteral("<html>Please log in</html>"));
-    f.view.loginReplies = {QStringLiteral("NO Invalid user"), QStringLiteral("NO Invalid user"), QStringLiteral("NO Invalid user")};
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")),
+            QStringLiteral("<html>Please log in</html>"));
+    f.view.loginReplies = {QStringLiteral("NO Invalid user"), QStringLiteral("NO Invalid user"),
+                           QStringLiteral("NO Invalid user")};
     f.ts.dialogs.queue(QStringLiteral("OK"));
     LoadResult load;
     load.targets = ParseTargetNumbers(QStringLiteral("5123456"), true);
@@ -140,7 +154,8 @@ TEST(CitationRun, RefusedLoginsEndTheRunWithAMessage)
     o.targetText = QStringLiteral("5123456");
     EXPECT_EQ(run.start(o), CitationRun::State::Ended);
     // The second and third login windows open on the refusal, so they show the refusal prompt.
-    EXPECT_EQ(f.view.repliesAtLogin, (QStringList{QString(), QStringLiteral("NO Invalid user"), QStringLiteral("NO Invalid user")}));
+    EXPECT_EQ(f.view.repliesAtLogin,
+              (QStringList{QString(), QStringLiteral("NO Invalid user"), QStringLiteral("NO Invalid user")}));
     EXPECT_TRUE(f.ts.dialogs.messages().value(0).contains(QStringLiteral("ログインできませんでした")));
     EXPECT_FALSE(QFile::exists(f.data(QStringLiteral("CT5123456-K.csv"))));
     EXPECT_TRUE(f.ts.launcher.launches.empty());
@@ -153,7 +168,8 @@ TEST(CitationRun, AFailedCitingPageAsksWithItsReasonAndAbortLeavesNothing)
     test::LoopbackServer::Reply silent;
     silent.silent = true;
     test::LoopbackServer::Reply cut;
-    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: 900\r\n\r\n<html><a href=\"/cgi-bin/patlink.pl\">";
+    cut.raw =
+        "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: 900\r\n\r\n<html><a href=\"/cgi-bin/patlink.pl\">";
     const struct {
         const char* name;
         test::LoopbackServer::Reply reply;
@@ -180,7 +196,8 @@ TEST(CitationRun, AFailedCitingPageAsksWithItsReasonAndAbortLeavesNothing)
         EXPECT_EQ(f.server.requests.size(), c.answers.size());
         ASSERT_EQ(f.ts.dialogs.transcript.size(), size_t(c.answers.size()));
         EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(QStringLiteral("対象；US5123456")));
-        EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(c.reason)) << f.ts.dialogs.transcript[0].text.toStdString();
+        EXPECT_TRUE(f.ts.dialogs.transcript[0].text.contains(c.reason))
+            << f.ts.dialogs.transcript[0].text.toStdString();
         EXPECT_TRUE(f.view.repliesAtLogin.isEmpty());
         EXPECT_TRUE(QDir(f.data(QString())).entryList(QDir::Files).isEmpty());
         EXPECT_TRUE(f.ts.programEnd.ended());
@@ -245,8 +262,10 @@ TEST(CitationRun, ASavedPageInUtf8KeepsItsOwnersLetters)
     o.html = true;
     o.reportName = QStringLiteral("CTUS5123456.htm");
     run.start(o);
-    for (int i = 0; i < 5 && !QFile::exists(f.data(QStringLiteral("CTUS5123456.htm"))); ++i) run.answer(OwnerMerger::SameNewName);
-    const QString report = shared::decodeCharacterReferences(test::readLines(f.data(QStringLiteral("CTUS5123456.htm"))).join(QLatin1Char('\n')));
+    for (int i = 0; i < 5 && !QFile::exists(f.data(QStringLiteral("CTUS5123456.htm"))); ++i)
+        run.answer(OwnerMerger::SameNewName);
+    const QString report = shared::decodeCharacterReferences(
+        test::readLines(f.data(QStringLiteral("CTUS5123456.htm"))).join(QLatin1Char('\n')));
     EXPECT_TRUE(report.contains(QStringLiteral("Søren"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("Weiß"))) << report.toStdString();
 }
@@ -318,7 +337,8 @@ TEST(CitationRun, AFirstReplyHoldingThePageIsUsedWhateverItsFollowUpLink)
 
     EXPECT_EQ(f.server.requests.size(), 1);
     EXPECT_TRUE(run.notFetched().isEmpty());
-    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-K.csv"))).mid(3), QStringList{QStringLiteral("US5123456, 3")});
+    EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT5123456-K.csv"))).mid(3),
+              QStringList{QStringLiteral("US5123456, 3")});
     const QString report = test::readLines(f.data(QStringLiteral("CT5123456.htm"))).join(QLatin1Char('\n'));
     EXPECT_TRUE(report.contains(QStringLiteral("<b>Xerox</b></font><font size=1> Corp.")));
     EXPECT_TRUE(report.contains(QStringLiteral("target=\"_blank\">US6000002</A>")));
@@ -328,7 +348,8 @@ TEST(CitationRun, AFirstReplyHoldingThePageIsUsedWhateverItsFollowUpLink)
 TEST(CitationRun, AnUnsafeFollowUpIsNotRequestedAndItsTargetIsReportedFailed)
 {
     RunFixture f;
-    const QString unsafe = QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=4711&u=http://evil.example/&patnum=%1\">");
+    const QString unsafe = QStringLiteral(
+        "Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=4711&u=http://evil.example/&patnum=%1\">");
     f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US5123456")), unsafe.arg(QStringLiteral("US5123456")));
     LoadResult load;
     load.numberMode = true;
@@ -364,11 +385,13 @@ TEST(CitationRun, EveryReplyShapeKeepsItsStatedCount)
     };
     const QString lower = test::CitationReply({}, rows(0, 3));
     QString upper = test::CitationReply({}, rows(3, 2));
-    upper.replace(QStringLiteral("<tr valign=top>"), QStringLiteral("<TR>")).replace(QStringLiteral("</tr>"), QStringLiteral("</TR>"))
+    upper.replace(QStringLiteral("<tr valign=top>"), QStringLiteral("<TR>"))
+        .replace(QStringLiteral("</tr>"), QStringLiteral("</TR>"))
         .replace(QStringLiteral("</table>"), QStringLiteral("</TABLE>"));
     const QString cutWhole = test::CitationReply({}, rows(5, 3));
     // Cut in the middle of its second row.
-    const QString cut = cutWhole.left(cutWhole.indexOf(QStringLiteral("</tr>"), cutWhole.indexOf(QStringLiteral("</tr>")) + 5) - 20);
+    const QString cut =
+        cutWhole.left(cutWhole.indexOf(QStringLiteral("</tr>"), cutWhole.indexOf(QStringLiteral("</tr>")) + 5) - 20);
     const struct {
         const char* target;
         QString reply;
@@ -380,11 +403,13 @@ TEST(CitationRun, EveryReplyShapeKeepsItsStatedCount)
         {"US5000003", link + QStringLiteral("<B>Patents Citing This One (0):</B><table border=1>\n</table>"), 200,
          QStringLiteral("US5000003, 0")},
         {"US5000004", link + test::CitationReply({}, {}, false), 200, QString()},
-        {"US5000005", QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=\"><B>Patents Citing This One (4):</B><table>"),
-         200, QString()},
+        {"US5000005",
+         QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=\"><B>Patents Citing This One (4):</B><table>"), 200,
+         QString()},
         {"US5000006", QStringLiteral("Server Error"), 500, QStringLiteral("US5000006,") + kNotFetched},
-        {"US5000007", QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=&env=mp&patnum=US5000007\">"),
-         200, QStringLiteral("US5000007, 3")},
+        {"US5000007",
+         QStringLiteral("Loading MPLink ... <a href=\"/cgi-bin/patgo.pl?ticket=&env=mp&patnum=US5000007\">"), 200,
+         QStringLiteral("US5000007, 3")},
         {"US5000008", link + cut, 200, QStringLiteral("US5000008, 3")},
     };
     QStringList targets;
@@ -408,7 +433,8 @@ TEST(CitationRun, EveryReplyShapeKeepsItsStatedCount)
 
     const QStringList written = test::readLines(f.data(QStringLiteral("CT-K.csv"))).mid(3);
     ASSERT_EQ(written.size(), qsizetype(std::size(cases)));
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(written[qsizetype(i)].toStdString(), cases[i].row.toStdString());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(written[qsizetype(i)].toStdString(), cases[i].row.toStdString());
     EXPECT_EQ(run.notFetched(), QStringList{QStringLiteral("US5000006")});
     ASSERT_EQ(run.cutPages().size(), 1u);
     EXPECT_EQ(run.cutPages()[0].target, QStringLiteral("US5000008"));
@@ -430,7 +456,8 @@ TEST(CitationRun, EightDigitPatentsAndReissuesAreTargets)
     const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
     const QStringList targets{QStringLiteral("US10987654"), QStringLiteral("US7654321"), QStringLiteral("USRE48765")};
     for (int i = 0; i < targets.size(); ++i)
-        f.reply(kPatgo.arg(QString(), QString(), targets[i]), link + test::CitationReply({}, citing(i + 1, QStringLiteral("Acme Inc."))));
+        f.reply(kPatgo.arg(QString(), QString(), targets[i]),
+                link + test::CitationReply({}, citing(i + 1, QStringLiteral("Acme Inc."))));
     f.ts.dialogs.queue(QStringLiteral("OK"));
     const LoadResult load =
         LoadCitationInput(*f.ts.session, QStringLiteral("US10,987,654 B2, US7654321 B1, RE48765, US20240098765 A1"));
@@ -453,7 +480,8 @@ TEST(CitationRun, EightDigitPatentsAndReissuesAreTargets)
     EXPECT_EQ(test::readLines(f.data(QStringLiteral("CT10987654-K.csv"))).mid(3),
               (QStringList{"US10987654, 1", "US7654321, 2", "USRE48765, 3"}));
     const QString report = test::readLines(f.data(QStringLiteral("CT10987654.htm"))).join(QLatin1Char('\n'));
-    EXPECT_TRUE(report.contains(QStringLiteral("s1='10987654'.WKU.&OS=PN/10987654&RS=PN/10987654\" target=\"_blank\">US10987654</A>")));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("s1='10987654'.WKU.&OS=PN/10987654&RS=PN/10987654\" target=\"_blank\">US10987654</A>")));
     EXPECT_TRUE(report.contains(QStringLiteral("s1='RE48765'.WKU.")));
     EXPECT_TRUE(report.contains(QStringLiteral("<b>Acme</b>")));
 }
@@ -464,7 +492,8 @@ TEST(CitationRun, NumbersOfTheBoxThatAreNoTargetAreNamedFirst)
 {
     RunFixture f;
     const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
-    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US10987654")), link + test::CitationReply({}, citing(2, QStringLiteral("Acme Inc."))));
+    f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US10987654")),
+            link + test::CitationReply({}, citing(2, QStringLiteral("Acme Inc."))));
     LoadResult load;
     load.numberMode = true;
     CitationRun run(*f.ts.session, f.view, load);
@@ -475,7 +504,8 @@ TEST(CitationRun, NumbersOfTheBoxThatAreNoTargetAreNamedFirst)
     f.ts.dialogs.queue(QStringLiteral("Cancel"));
     EXPECT_EQ(run.start(o), CitationRun::State::NotStarted);
     ASSERT_EQ(f.ts.dialogs.transcript.size(), 1u);
-    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.startsWith(QStringLiteral("次の番号は対象にしていません；2024/0098765 48765\r\n")));
+    EXPECT_TRUE(f.ts.dialogs.transcript[0].text.startsWith(
+        QStringLiteral("次の番号は対象にしていません；2024/0098765 48765\r\n")));
     EXPECT_TRUE(f.ts.dialogs.transcript[0].text.endsWith(QStringLiteral("このまま分析しますか？")));
     EXPECT_TRUE(f.server.requests.isEmpty());
 
@@ -493,20 +523,25 @@ TEST(CitationRun, CitingTablesInAnyCaseKeepTheirOwners)
     RunFixture f;
     const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=&patnum=\">");
     const std::vector<test::CitingSpec> all = test::GeneratedCiting(7, 7);
-    auto rows = [&](int first, int n) { return std::vector<test::CitingSpec>(all.begin() + first, all.begin() + first + n); };
+    auto rows = [&](int first, int n) {
+        return std::vector<test::CitingSpec>(all.begin() + first, all.begin() + first + n);
+    };
     // The service's upper case: tags, attributes and the row marks.
     QString upper = test::CitationReply({}, rows(0, 2));
-    for (const char* mark : {"<tr valign=top>", "<td>", "</td>", "</tr>", "<a href", "<img src", "border=0></a>", "&nbsp;", "</table>"})
+    for (const char* mark :
+         {"<tr valign=top>", "<td>", "</td>", "</tr>", "<a href", "<img src", "border=0></a>", "&nbsp;", "</table>"})
         upper.replace(QLatin1String(mark), QString::fromLatin1(mark).toUpper());
     // Three rows, the page ends after its last row without "</table>".
     QString open = test::CitationReply({}, rows(2, 3));
     open.truncate(open.indexOf(QStringLiteral("</table>")));
     // Today's lower case with quoted attributes, a count written with commas, two rows of it.
     QString today = test::CitationReply({}, rows(5, 2));
-    today.replace(QStringLiteral("border=0"), QStringLiteral("border=\"0\"")).replace(QStringLiteral("<B>Patents Citing This One (2)"),
-                                                                                     QStringLiteral("<b>Patents Citing This One (1,234)"));
+    today.replace(QStringLiteral("border=0"), QStringLiteral("border=\"0\""))
+        .replace(QStringLiteral("<B>Patents Citing This One (2)"),
+                 QStringLiteral("<b>Patents Citing This One (1,234)"));
     const QString replies[] = {upper, open, today};
-    for (int i = 0; i < 3; ++i) f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US500000%1").arg(i + 1)), link + replies[i]);
+    for (int i = 0; i < 3; ++i)
+        f.reply(kPatgo.arg(QString(), QString(), QStringLiteral("US500000%1").arg(i + 1)), link + replies[i]);
     LoadResult load;
     load.numberMode = true;
     load.targets = ParseTargetNumbers(QStringLiteral("5000001 5000002 5000003"), true);
@@ -526,9 +561,11 @@ TEST(CitationRun, CitingTablesInAnyCaseKeepTheirOwners)
     const QString report = test::readLines(f.data(QStringLiteral("CT.htm"))).join(QLatin1Char('\n'));
     for (const auto& c : all) {
         SCOPED_TRACE(c.owner.toStdString());
-        EXPECT_TRUE(report.contains(QStringLiteral("<b>") + c.owner.section(QLatin1Char(' '), 0, 0) + QStringLiteral("</b>")));
+        EXPECT_TRUE(
+            report.contains(QStringLiteral("<b>") + c.owner.section(QLatin1Char(' '), 0, 0) + QStringLiteral("</b>")));
     }
     EXPECT_FALSE(report.contains(QStringLiteral("途中で切れていた")));
-    EXPECT_TRUE(report.contains(QStringLiteral("※引用ページの表を一部読み取れなかったため，引用特許の一部が分析に含まれていない対象特許；"
-                                               "US5000003（1234件中1232件が不足）")));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("※引用ページの表を一部読み取れなかったため，引用特許の一部が分析に含まれていない対象特許；"
+                       "US5000003（1234件中1232件が不足）")));
 }

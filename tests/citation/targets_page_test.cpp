@@ -91,8 +91,7 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
     EXPECT_FALSE(IsNumberModeText(QString()));
     // Past 2000 characters: a list when every word gives a number or is a separator.
     QStringList lines;
-    for (int i = 0; i < 160; ++i)
-        lines << QStringLiteral("US%1B1").arg(5100000 + i * 7);
+    for (int i = 0; i < 160; ++i) lines << QStringLiteral("US%1B1").arg(5100000 + i * 7);
     const QString list = lines.join(QStringLiteral("\r\n"));
     ASSERT_GT(list.size(), 2000);
     QString wide = lines.join(QStringLiteral("\n"));
@@ -101,7 +100,8 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
     // The kinds written apart, as a sheet's column or a patent's reference list has them.
     QStringList apart;
     for (int i = 0; i < 160; ++i)
-        apart << QStringLiteral("US %1 %2").arg(QLocale(QLocale::English).toString(5100000 + i * 7), i % 3 ? "B1" : "E");
+        apart
+            << QStringLiteral("US %1 %2").arg(QLocale(QLocale::English).toString(5100000 + i * 7), i % 3 ? "B1" : "E");
     const QString apartList = apart.join(QStringLiteral("\n"));
     QString apartWide = apartList;
     for (QChar& c : apartWide)
@@ -124,8 +124,7 @@ TEST(CitationTargets, NumbersAreTargetsOrNamed)
         {"a list under a note", QStringLiteral("引用調査\n") + list, false},
         {"long text", QString(2001, QLatin1Char('x')), false},
     };
-    for (const auto& c : longTexts)
-        EXPECT_EQ(IsNumberModeText(c.text), c.numbers) << c.name;
+    for (const auto& c : longTexts) EXPECT_EQ(IsNumberModeText(c.text), c.numbers) << c.name;
 
     // The window's load takes the 160 targets into its box.
     test::TempDir dir;
@@ -380,14 +379,17 @@ TEST(CountFiles, SortAndFiles)
     EXPECT_FALSE(test::readAll(k).startsWith("\xEF\xBB\xBF")); // Shift-JIS while it can hold every letter
 
     // Rows holding letters Shift-JIS lacks: both files in UTF-8 with their mark, read back whole.
-    std::vector<QString> wide{CountRow(QStringLiteral("Søren Møller AG"), " 1"), CountRow(QStringLiteral("𠮷野 Weiß"), " 2")};
+    std::vector<QString> wide{CountRow(QStringLiteral("Søren Møller AG"), " 1"),
+                              CountRow(QStringLiteral("𠮷野 Weiß"), " 2")};
     ASSERT_TRUE(WriteCountFiles(k, ks, wide, QDate(2026, 3, 9), nullptr));
     for (const QString& file : {k, ks}) {
         EXPECT_TRUE(test::readAll(file).startsWith("\xEF\xBB\xBF"));
         EXPECT_EQ(test::readLines(file).value(0).right(10), QStringLiteral("03-09-2026"));
     }
-    EXPECT_EQ(test::readLines(k).mid(3), (QStringList{QStringLiteral("Søren Møller AG, 1"), QStringLiteral("𠮷野 Weiß, 2")}));
-    EXPECT_EQ(test::readLines(ks).mid(3), (QStringList{QStringLiteral("𠮷野 Weiß, 2"), QStringLiteral("Søren Møller AG, 1")}));
+    EXPECT_EQ(test::readLines(k).mid(3),
+              (QStringList{QStringLiteral("Søren Møller AG, 1"), QStringLiteral("𠮷野 Weiß, 2")}));
+    EXPECT_EQ(test::readLines(ks).mid(3),
+              (QStringList{QStringLiteral("𠮷野 Weiß, 2"), QStringLiteral("Søren Møller AG, 1")}));
     // A target a spreadsheet would take for a formula is written as text; a count, even a
     // negative one, stays a number.
     EXPECT_EQ(CountRow(QStringLiteral("=HYPERLINK(1)"), QStringLiteral("-3")), QStringLiteral("'=HYPERLINK(1),-3"));

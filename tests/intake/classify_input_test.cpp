@@ -44,8 +44,8 @@ TEST(ClassifyInput, LinesGiveKindAndMarker)
         {"processed patent web file", L({"<HTML>", "<!Tovrin>", "<!--<font>MicroPatent</font>-->"}), 3, true},
         {"marker after the patent web line is never read", L({"<TITLE>MicroPatent", "<!Tovrin>"}), 3, false},
         {"marker alone", L({"<!Tovrin>"}), 1, true},
-        {"processed file a browser saved again", L({"<html><head>", "<!--Tovrin-->", "<!--<font>MicroPatent</font>-->"}), 3,
-         true},
+        {"processed file a browser saved again",
+         L({"<html><head>", "<!--Tovrin-->", "<!--<font>MicroPatent</font>-->"}), 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,9 +80,12 @@ TEST(ClassifyInput, PagesSavedTodayAreKnownByTheirMarks)
         QByteArray bytes;
         int kind;
     } cases[] = {
-        {"morvel, utf-8 meta, LF", QByteArray("<html><head><meta charset=\"utf-8\">\n<title>") + QStringLiteral("特許検索ＷＷＷ").toUtf8() +
-                                        "</title></head>\n<body></body></html>\n", 4},
-        {"morvel, byte order mark", QByteArray("\xEF\xBB\xBF<title>") + QStringLiteral("特許検索ＷＷＷ").toUtf8() + "</title>\n", 4},
+        {"morvel, utf-8 meta, LF",
+         QByteArray("<html><head><meta charset=\"utf-8\">\n<title>") + QStringLiteral("特許検索ＷＷＷ").toUtf8() +
+             "</title></head>\n<body></body></html>\n",
+         4},
+        {"morvel, byte order mark",
+         QByteArray("\xEF\xBB\xBF<title>") + QStringLiteral("特許検索ＷＷＷ").toUtf8() + "</title>\n", 4},
         {"patent web, LF", QByteArray("<html>\n<head>\n<title>PatSearch Full Record</title>\n"), 3},
         {"text of numbers", QByteArray("JP2004-123456\nJP2004-234567\n"), 1},
     };
@@ -98,8 +101,8 @@ TEST(ClassifyInput, FileThatCannotBeReadIsBatchInput)
     EXPECT_EQ(ClassifyInputFile(QString()).inputKind, 1);
     EXPECT_EQ(ClassifyInputFile(dir.path() + QStringLiteral("/")).inputKind, 1); // a batch folder
     EXPECT_EQ(ClassifyInputFile(dir.file(QStringLiteral("gone.htm"))).inputKind, 1);
-    const QString page = dir.writeLines(QStringLiteral("p.htm"), {QStringLiteral("<TITLE>特許検索ＷＷＷ"),
-                                                                  QStringLiteral("<!Tovrin>")});
+    const QString page =
+        dir.writeLines(QStringLiteral("p.htm"), {QStringLiteral("<TITLE>特許検索ＷＷＷ"), QStringLiteral("<!Tovrin>")});
     const InputClass c = ClassifyInputFile(page);
     EXPECT_EQ(c.inputKind, 4);
     EXPECT_TRUE(c.processed);

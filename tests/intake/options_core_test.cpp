@@ -79,8 +79,8 @@ TEST(OutputModeCode, EveryCodeAndTheDefaultNames)
                          .arg(c.inputKind)
                          .arg(S(c.kind), S(c.content), S(c.size), S(c.listKind))
                          .toStdString());
-        const OutputMode m = OutputModeCode({S(c.kind), S(c.content), S(c.size), S(c.listKind), c.inputKind,
-                                             c.processed, c.kob});
+        const OutputMode m =
+            OutputModeCode({S(c.kind), S(c.content), S(c.size), S(c.listKind), c.inputKind, c.processed, c.kob});
         EXPECT_EQ(m.code.value_or(QString()), S(c.code));
         EXPECT_EQ(m.code.has_value(), *c.code != 0);
         EXPECT_EQ(m.listFileKind.value_or(0), c.listFileKind);

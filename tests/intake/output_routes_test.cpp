@@ -37,8 +37,9 @@ TEST(OutputRoutes, EveryCodeTheOptionsWindowStoresHasItsRow)
         const OutputRoute* r = jobrunner::FirstRouteFor(st);
         ASSERT_NE(r, nullptr);
         const bool doesTheJob = r->open != jobrunner::RouteOpen::None;
-        if (!doesTheJob) EXPECT_TRUE(r->unknownCode || r->endCode.contains(QLatin1String("%1"))) << r->endCode.toStdString();
-        const bool patentWebCode = QStringList{QStringLiteral("14"), QStringLiteral("2"), QStringLiteral("8"),
+        if (!doesTheJob)
+            EXPECT_TRUE(r->unknownCode || r->endCode.contains(QLatin1String("%1"))) << r->endCode.toStdString();
+        const bool patentWebCode = QStringList{QStringLiteral("14"), QStringLiteral("2"),     QStringLiteral("8"),
                                                QStringLiteral("41"), QStringLiteral("PWCit"), QStringLiteral("PwFam")}
                                        .contains(code);
         if (inputKind == intake::kBatchInput || (inputKind == intake::kPatentWebInput && patentWebCode)) {
@@ -53,10 +54,9 @@ TEST(OutputRoutes, EveryCodeTheOptionsWindowStoresHasItsRow)
                     for (const char* content : contents)
                         for (const char* size : sizes)
                             for (const char* list : lists) {
-                                const intake::OutputMode m =
-                                    intake::OutputModeCode({QString::fromLatin1(kind), QString::fromLatin1(content),
-                                                            QString::fromLatin1(size), QString::fromLatin1(list), inputKind,
-                                                            processed, kob});
+                                const intake::OutputMode m = intake::OutputModeCode(
+                                    {QString::fromLatin1(kind), QString::fromLatin1(content), QString::fromLatin1(size),
+                                     QString::fromLatin1(list), inputKind, processed, kob});
                                 if (m.code) check(inputKind, *m.code, processed, kob);
                             }
     for (const char* code : {"PWCit", "PwFam"}) check(intake::kPatentWebInput, QString::fromLatin1(code), 0, 0);
@@ -71,7 +71,7 @@ TEST(OutputRoutes, RunnerOutputsByCode)
         const char* code;
         K kind;
     } cases[] = {{"1", K::Printed}, {"3", K::Printed}, {"31", K::Printed}, {"5", K::List}, {"8", K::List},
-                 {"08", K::List},   {"11", K::None},   {"41", K::None},    {"", K::None},   {"PWCit", K::None}};
+                 {"08", K::List},   {"11", K::None},   {"41", K::None},    {"", K::None},  {"PWCit", K::None}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         shared::SharedState s;

@@ -12,10 +12,14 @@ TEST(InputChoice, BatchFolderTest)
         QString name;
         bool passes;
     } cases[] = {
-        {QStringLiteral("2024000001"), true}, {QStringLiteral("12345678"), true},
-        {QStringLiteral("1234567"), false},   {QStringLiteral("AA000001"), false},
-        {QStringLiteral("特開2024-1"), false}, {QStringLiteral("0A345678"), true}, // only the first two characters count
-        {QStringLiteral("9:345678"), false},  {QString(), false},
+        {QStringLiteral("2024000001"), true},
+        {QStringLiteral("12345678"), true},
+        {QStringLiteral("1234567"), false},
+        {QStringLiteral("AA000001"), false},
+        {QStringLiteral("特開2024-1"), false},
+        {QStringLiteral("0A345678"), true}, // only the first two characters count
+        {QStringLiteral("9:345678"), false},
+        {QString(), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -95,7 +99,8 @@ TEST(InputChoice, ClickedFileAndSavedKeywordAnalysis)
 TEST(InputChoice, NothingChosenSetsOnlyTheFolders)
 {
     shared::SharedState s;
-    const FolderView view{QStringLiteral("/some/where"), {QStringLiteral("/some/where/2024000001")}, {QStringLiteral("a.htm")}};
+    const FolderView view{
+        QStringLiteral("/some/where"), {QStringLiteral("/some/where/2024000001")}, {QStringLiteral("a.htm")}};
     EXPECT_FALSE(recordChoice(s, view));
     EXPECT_EQ(s.DataFolder, QStringLiteral("/some/where"));
     EXPECT_EQ(s.SourceFolder, QStringLiteral("/some/where"));

@@ -9,11 +9,9 @@ using namespace tovrin::intake;
 TEST(StartSettings, ValuesAreTheWholeRestOfTheirLine)
 {
     const QStringList lines = {
-        QStringLiteral("[QZsrk.INF]青空特許,調査部"),
-        QStringLiteral("サーバアドレス１=morvel-a.example"),
+        QStringLiteral("[QZsrk.INF]青空特許,調査部"),       QStringLiteral("サーバアドレス１=morvel-a.example"),
         QStringLiteral("x サーバアドレス２=/not-at-start"), // a key counts only at the line's start
-        QStringLiteral("データフォルダ=/data/a,b"),
-        QStringLiteral("インターネット=/usr/bin/browser,--new"),
+        QStringLiteral("データフォルダ=/data/a,b"),         QStringLiteral("インターネット=/usr/bin/browser,--new"),
     };
     const StartSettings s = readStartSettings(lines);
     EXPECT_EQ(s.printName, QStringLiteral("青空特許,調査部"));
@@ -52,7 +50,11 @@ TEST(StartSettings, BaseVersionFallsBackToTheLibraryThenUnknown)
         QString expected;
     } cases[] = {
         {"value", {QStringLiteral("kihon=8.01")}, false, false, QStringLiteral("8.01")},
-        {"last wins", {QStringLiteral("kihon=7.5"), QStringLiteral("x,kihon=8.2")}, false, false, QStringLiteral("8.2")},
+        {"last wins",
+         {QStringLiteral("kihon=7.5"), QStringLiteral("x,kihon=8.2")},
+         false,
+         false,
+         QStringLiteral("8.2")},
         {"not a number", {QStringLiteral("kihon=abc")}, false, false, QStringLiteral("x.xx")},
         {"zero, library", {QStringLiteral("kihon=0")}, true, false, QStringLiteral("7.88")},
         {"no file, system library", {}, false, true, QStringLiteral("7.88")},
@@ -68,5 +70,6 @@ TEST(StartSettings, BaseVersionFallsBackToTheLibraryThenUnknown)
         if (c.libraryInWindows) dir.write(QStringLiteral("win/system32/JANGRAPHICS.DLL"), "x");
         EXPECT_EQ(baseVersion(prog, win), c.expected);
     }
-    EXPECT_EQ(versionBoxText(QStringLiteral("8.01"), QStringLiteral("V8.342")), QStringLiteral("基本8.01 + 最新V8.342"));
+    EXPECT_EQ(versionBoxText(QStringLiteral("8.01"), QStringLiteral("V8.342")),
+              QStringLiteral("基本8.01 + 最新V8.342"));
 }

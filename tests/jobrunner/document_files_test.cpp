@@ -31,7 +31,8 @@ TEST(DocumentFiles, FilesNotReadAreNamedWithWhy)
     EXPECT_EQ(jobrunner::DocumentFileBound(QStringLiteral("CHECK.TXT")), jobrunner::kMarkFileBound);
     EXPECT_EQ(jobrunner::DocumentFileBound(QStringLiteral("000012")), jobrunner::kDrawingFileBound);
     EXPECT_TRUE(jobrunner::UnreadFilesText({}).isEmpty());
-    EXPECT_TRUE(jobrunner::UnreadFilesText({QStringLiteral("/b/CLJ（大きすぎます）")}).endsWith(QStringLiteral("：\n/b/CLJ（大きすぎます）")));
+    EXPECT_TRUE(jobrunner::UnreadFilesText({QStringLiteral("/b/CLJ（大きすぎます）")})
+                    .endsWith(QStringLiteral("：\n/b/CLJ（大きすぎます）")));
 }
 
 // A document text file ends at its first DOS end-of-file byte or NUL byte, whatever follows, for
@@ -52,7 +53,8 @@ TEST(DocumentFiles, ATextFileEndsAtItsFirstEndOfFileOrNulByte)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dir.write(QStringLiteral("AA00000001/abj"), text + c.tail);
-        EXPECT_EQ(jobrunner::ReadDocumentText(folder + QStringLiteral("/abj")), QStringLiteral("【要約】架空\r\n二\r\n"));
+        EXPECT_EQ(jobrunner::ReadDocumentText(folder + QStringLiteral("/abj")),
+                  QStringLiteral("【要約】架空\r\n二\r\n"));
         EXPECT_EQ(jobrunner::ReadDocumentTextNoCase(folder, QStringLiteral("ABJ")),
                   QStringLiteral("【要約】架空\r\n二\r\n"));
         dir.write(QStringLiteral("AA00000001/check.txt"), QByteArray("1") + c.tail);
@@ -77,7 +79,10 @@ TEST(DocumentFiles, TextBytesAreCopiedOnlyWhereAByteChanges)
         }
         return out;
     };
-    const QByteArray text = QByteArray("\x81\x79" "ab\r\n c\x9F\x40" "d!\n\x82\xA0 fghij\r\x81\x7A" "k~\x7F");
+    const QByteArray text = QByteArray("\x81\x79"
+                                       "ab\r\n c\x9F\x40"
+                                       "d!\n\x82\xA0 fghij\r\x81\x7A"
+                                       "k~\x7F");
     for (const char control : {'\0', '\x1A', '\t', '\x01', '\x1F', '\x1B'}) {
         for (qsizetype at = 0; at <= text.size(); ++at) {
             SCOPED_TRACE(testing::Message() << int(control) << " at " << at);

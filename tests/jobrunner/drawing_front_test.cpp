@@ -14,8 +14,7 @@ using namespace tovrin::test::outputs;
 TEST(FrontDrawing, ConvertsEachDocumentsOwnDrawingOnly)
 {
     Job job;
-    job.add({DocFolderBuilder(QStringLiteral("AA98123456")).drawing(),
-             DocFolderBuilder(QStringLiteral("AA98123457")),
+    job.add({DocFolderBuilder(QStringLiteral("AA98123456")).drawing(), DocFolderBuilder(QStringLiteral("AA98123457")),
              DocFolderBuilder(QStringLiteral("AA98123458")).drawing("not a picture")});
     auto& s = job.ts.state();
     const QString bmp = s.ProgramFolder + QStringLiteral("/tokkyo.bmp");
@@ -45,7 +44,8 @@ TEST(FrontDrawing, PrintedAndTextJobsLeaveNoWorkFiles)
     for (const char* code : {"1", "7"}) {
         SCOPED_TRACE(code);
         Job job;
-        job.add({publishedDoc(QStringLiteral("AA98123456"), U(u"特開平１０－１２３４５６"), U(u"紙送り装置")).drawing()});
+        job.add(
+            {publishedDoc(QStringLiteral("AA98123456"), U(u"特開平１０－１２３４５６"), U(u"紙送り装置")).drawing()});
         job.ts.state().OutputFileName = QStringLiteral("L.TXT");
         ASSERT_TRUE(job.run(QString::fromLatin1(code)));
         EXPECT_FALSE(QFile::exists(job.ts.state().ProgramFolder + QStringLiteral("/tokkyo.tif")));

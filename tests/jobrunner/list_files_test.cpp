@@ -17,7 +17,6 @@ using namespace tovrin::test::outputs;
 
 namespace {
 
-
 // The list's lines: CP932 with CR LF, nothing else.
 QStringList listLines(const QString& path)
 {
@@ -34,7 +33,8 @@ QStringList listLines(const QString& path)
 std::vector<DocFolderBuilder> threeFolders()
 {
     return {publishedDoc(QStringLiteral("AA98123456"), U(u"特開平１０－１２３４５６"), U(u"紙送り装置")),
-            publishedDoc(QStringLiteral("AA98123457"), U(u"特開平１０－１２３４５７"), U(u"印刷装置")).mark(QStringLiteral("1")),
+            publishedDoc(QStringLiteral("AA98123457"), U(u"特開平１０－１２３４５７"), U(u"印刷装置"))
+                .mark(QStringLiteral("1")),
             registeredDoc(QStringLiteral("PP01234567"), U(u"特許第１２３４５６７号"))};
 }
 
@@ -97,7 +97,11 @@ TEST(ListFiles, HtmlListServersAndLinks)
 {
     const QString link1 = QStringLiteral("http://srv1.example.test/pat_www/document?AA98123456/sel.htm-*OFFLINE");
     const QString link2 = QStringLiteral("http://srv2.example.test/pat_www/document?AA98123456/sel.htm-*OFFLINE");
-    struct Case { int choice; bool iServer, kServer; QString numberLink; } cases[] = {
+    struct Case {
+        int choice;
+        bool iServer, kServer;
+        QString numberLink;
+    } cases[] = {
         {0, true, true, QString()},
         {1, true, false, link1},
         {2, false, true, link2},
@@ -113,12 +117,13 @@ TEST(ListFiles, HtmlListServersAndLinks)
         ASSERT_TRUE(job.run(QStringLiteral("8")));
         const QStringList lines = listLines(s.DataFolder + QStringLiteral("/SB.HTM"));
         ASSERT_GE(lines.size(), 9);
-        EXPECT_EQ(lines.mid(0, 8),
-                  (QStringList{QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"),
-                               QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">"),
-                               U(u"<TITLE>特許リスト</TITLE>"), QStringLiteral("</HEAD>"),
-                               QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"), QStringLiteral("<FONT SIZE=3>"),
-                               QStringLiteral("<TT>")}));
+        EXPECT_EQ(
+            lines.mid(0, 8),
+            (QStringList{QStringLiteral("<HTML>"), QStringLiteral("<HEAD>"),
+                         QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">"),
+                         U(u"<TITLE>特許リスト</TITLE>"), QStringLiteral("</HEAD>"),
+                         QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"), QStringLiteral("<FONT SIZE=3>"),
+                         QStringLiteral("<TT>")}));
         const QString header = lines[8];
         EXPECT_TRUE(header.startsWith(U(u"特許リスト 　( 2件) ")));
         EXPECT_EQ(header.contains(U(u"/pat_www/logoff\">Iサーバ</A> ")), c.iServer);
@@ -126,21 +131,26 @@ TEST(ListFiles, HtmlListServersAndLinks)
         EXPECT_TRUE(header.endsWith(U(u"】")));
         const QString all = lines.join(QLatin1Char('\n'));
         if (c.choice == 0) {
-            EXPECT_TRUE(all.contains(QStringLiteral("<A HREF=\"") + link1 + QStringLiteral("\" target=\"_blank\">I</font></A>")));
-            EXPECT_TRUE(all.contains(QStringLiteral("<A HREF=\"") + link2 + QStringLiteral("\" target=\"_blank\">K</font></A>")));
+            EXPECT_TRUE(all.contains(QStringLiteral("<A HREF=\"") + link1 +
+                                     QStringLiteral("\" target=\"_blank\">I</font></A>")));
+            EXPECT_TRUE(all.contains(QStringLiteral("<A HREF=\"") + link2 +
+                                     QStringLiteral("\" target=\"_blank\">K</font></A>")));
         } else {
-            EXPECT_TRUE(all.contains(QStringLiteral("*<A HREF=\"") + c.numberLink + QStringLiteral("\" target=\"_blank\">") +
+            EXPECT_TRUE(all.contains(QStringLiteral("*<A HREF=\"") + c.numberLink +
+                                     QStringLiteral("\" target=\"_blank\">") +
                                      U(u"特開平10-123456 </A> B65H 5/06     <BR>")));
             // A registered number: a leading blank and no target.
             const QString server = c.choice == 2 ? QStringLiteral("srv2") : QStringLiteral("srv1");
-            EXPECT_TRUE(all.contains(QStringLiteral("* <A HREF=\"http://") + server +
-                                     U(u".example.test/pat_www/document?PP01234567/sel.htm-*OFFLINE\">特許1234567</A>")));
+            EXPECT_TRUE(
+                all.contains(QStringLiteral("* <A HREF=\"http://") + server +
+                             U(u".example.test/pat_www/document?PP01234567/sel.htm-*OFFLINE\">特許1234567</A>")));
             EXPECT_FALSE(all.contains(c.choice == 2 ? QStringLiteral("srv1.example.test/pat_www/document")
                                                     : QStringLiteral("srv2.example.test/pat_www/document")));
         }
         EXPECT_TRUE(all.contains(U(u"<B>紙送り装置</B>；半導体装置の製造方法。\n<BR>")));
         EXPECT_EQ(lines.last(), QStringLiteral("</BODY></HTML>"));
-        EXPECT_TRUE(lines[lines.size() - 2].startsWith(U(u"<BR><BR>　--- End of Data ---     TovrinEx V8.342　【Morvelログオフ ")));
+        EXPECT_TRUE(lines[lines.size() - 2].startsWith(
+            U(u"<BR><BR>　--- End of Data ---     TovrinEx V8.342　【Morvelログオフ ")));
     }
 }
 
@@ -194,7 +204,13 @@ TEST(ListFiles, HtmlListWithoutAServerAddressLeavesItsLinksOut)
 
 TEST(ListFiles, HtmlTableHeaderAndRows)
 {
-    struct Case { int kind; QString toc; int choice; QString header; QString rowTail; } cases[] = {
+    struct Case {
+        int kind;
+        QString toc;
+        int choice;
+        QString header;
+        QString rowTail;
+    } cases[] = {
         {2, QStringLiteral("1"), 1,
          U(u"<tr><td width=\"10%\">　番号<td width=\"50%\">　発明の名称<td width=\"3%\">頁<td width=\"20%\">　出願人<td width=\"10%\">ＩＰＣ<td width=\"15%\">発行日</tr>"),
          U(u"<td width=\"3%\">8<td width=\"20%\">東西電機<td width=\"10%\">B65H 5/06     <td width=\"15%\">H10.5.6</tr>")},
@@ -245,11 +261,14 @@ TEST(ListFiles, ColumnsOfTheListLines)
     r.IssueDate = QStringLiteral("発行昭和63年12月1日");
     EXPECT_EQ(jobrunner::DateColumn(r), QStringLiteral("昭和63.12.1"));
 
-    EXPECT_EQ(jobrunner::ApplicantColumn(U(u"東西電機甲;南北工業乙")), U(u"東西電機甲；南北工業乙") + QString(11, QChar(0x3000)));
+    EXPECT_EQ(jobrunner::ApplicantColumn(U(u"東西電機甲;南北工業乙")),
+              U(u"東西電機甲；南北工業乙") + QString(11, QChar(0x3000)));
     EXPECT_EQ(jobrunner::ApplicantColumn(QStringLiteral("AB  CD")), U(u"AB　CD") + QString(17, QChar(0x3000)));
     EXPECT_EQ(jobrunner::ApplicantColumn(QString(40, QChar(0x7532))).size(), 22);
 
-    struct Ipc { QString text, column; } ipcs[] = {
+    struct Ipc {
+        QString text, column;
+    } ipcs[] = {
         {QStringLiteral("B41J 2/01;B65H 5/06"), QStringLiteral("B41J 2/01     ")},
         {QStringLiteral("G06F 17/30;G06F 15/00"), QStringLiteral("G06F 17/30     ")},
         {QStringLiteral("B41J 2/01"), QStringLiteral("B41J 2/01")},
@@ -262,14 +281,23 @@ TEST(ListFiles, ColumnsOfTheListLines)
     }
     EXPECT_EQ(jobrunner::SequenceText(7), QStringLiteral("007"));
     EXPECT_EQ(jobrunner::SequenceText(1000), QStringLiteral("000"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Word), QStringLiteral("/d/L.doc"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.txt"), QStringLiteral("/d"), jobrunner::ListKind::Word), QStringLiteral("/d/L.txt"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Rows), QStringLiteral("/x/L.TXT"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Word),
+              QStringLiteral("/d/L.doc"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.txt"), QStringLiteral("/d"), jobrunner::ListKind::Word),
+              QStringLiteral("/d/L.txt"));
+    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Rows),
+              QStringLiteral("/x/L.TXT"));
     // The Morvel pages' lists: under the data folder whatever the name holds.
     const auto inData = jobrunner::ListPlacement::InDataFolder;
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Rows, inData), QStringLiteral("/d/L.TXT"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("../L.HTM"), QStringLiteral("/d"), jobrunner::ListKind::Html, inData), QStringLiteral("/d/L.HTM"));
-    EXPECT_EQ(jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Text, inData), QStringLiteral("/d/L.TXT"));
+    EXPECT_EQ(
+        jobrunner::ListOutputPath(QStringLiteral("/x/L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Rows, inData),
+        QStringLiteral("/d/L.TXT"));
+    EXPECT_EQ(
+        jobrunner::ListOutputPath(QStringLiteral("../L.HTM"), QStringLiteral("/d"), jobrunner::ListKind::Html, inData),
+        QStringLiteral("/d/L.HTM"));
+    EXPECT_EQ(
+        jobrunner::ListOutputPath(QStringLiteral("L.TXT"), QStringLiteral("/d"), jobrunner::ListKind::Text, inData),
+        QStringLiteral("/d/L.TXT"));
 }
 
 TEST(ListFiles, TitleMarkupFromTheFolderShowsAsText)
@@ -285,7 +313,9 @@ TEST(ListFiles, TitleMarkupFromTheFolderShowsAsText)
 
     s.ListFileKind = 2;
     ASSERT_TRUE(job.run(QStringLiteral("8")));
-    EXPECT_TRUE(listLines(s.DataFolder + QStringLiteral("/SB.HTM")).join(QString()).contains(QStringLiteral(">&lt;b&gt;X&amp;Y&lt;/b&gt;<td")));
+    EXPECT_TRUE(listLines(s.DataFolder + QStringLiteral("/SB.HTM"))
+                    .join(QString())
+                    .contains(QStringLiteral(">&lt;b&gt;X&amp;Y&lt;/b&gt;<td")));
 }
 
 TEST(ListFiles, ListThatCannotBeCreatedStopsTheJobAndAbortLeavesNothing)
@@ -363,7 +393,8 @@ TEST(ListFiles, ApplicantOrderIsTheOrderOfThePrintedApplicantColumn)
         for (const QString& a : applicants) d.applicant(a);
         return d.title(U(u"紙送り装置"));
     };
-    job.add({published(QStringLiteral("AA01000001"), U(u"特開２００１－１"), {U(u"株式会社緑川化成"), U(u"青葉光学株式会社")}),
+    job.add({published(QStringLiteral("AA01000001"), U(u"特開２００１－１"),
+                       {U(u"株式会社緑川化成"), U(u"青葉光学株式会社")}),
              DocFolderBuilder(QStringLiteral("PP03000002"))
                  .tag(U(u"特許番号"), U(u"特許第３００００２号"))
                  .applicant(U(u"北斗電機株式会社"), U(u"特許権者"))

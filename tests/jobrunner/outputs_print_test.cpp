@@ -45,7 +45,11 @@ int pages(const Job& job)
 
 TEST(OutputsPrint, RegisteredNumberIsBoldAndTheNumberLineMakesRoomForIt)
 {
-    struct Case { const char* name; QString number; double lineX; } cases[] = {
+    struct Case {
+        const char* name;
+        QString number;
+        double lineX;
+    } cases[] = {
         {"patent", U(u"特許第３１２３４５６号"), 38},
         {"utility model", U(u"実用新案登録第３０１２３４５号"), 44},
     };
@@ -67,7 +71,8 @@ TEST(OutputsPrint, RegisteredNumberIsBoldAndTheNumberLineMakesRoomForIt)
         EXPECT_DOUBLE_EQ(line->y, 8);
         EXPECT_DOUBLE_EQ(line->font.size, 9);
         EXPECT_FALSE(line->font.bold);
-        EXPECT_TRUE(line->text.startsWith(bold->text + QLatin1Char(' ') + U(u"発行平成11年7月5日 "))) << line->text.toStdString();
+        EXPECT_TRUE(line->text.startsWith(bold->text + QLatin1Char(' ') + U(u"発行平成11年7月5日 ")))
+            << line->text.toStdString();
     }
 }
 
@@ -78,7 +83,10 @@ TEST(OutputsPrint, RegisteredMarkFromTheBatchFolderOnly)
     const struct {
         const char* batch;
         bool marked;
-    } cases[] = {{"data/PP0301", true}, {"data/QQ0301", true}, {"data/pp0301", false}, {"home/PPaul/Database_Data/b0301", false}};
+    } cases[] = {{"data/PP0301", true},
+                 {"data/QQ0301", true},
+                 {"data/pp0301", false},
+                 {"home/PPaul/Database_Data/b0301", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.batch);
         Job job;
@@ -128,7 +136,7 @@ TEST(OutputsPrint, ApplicantAndIpcLinesAreCut)
 {
     jobrunner::BibliographicRecord r;
     r.Applicants = QString(49, QChar(0x7532));
-    r.Inventors = U(u"　　　発明者　") ; // 7 characters: 56 in all
+    r.Inventors = U(u"　　　発明者　"); // 7 characters: 56 in all
     EXPECT_EQ(jobrunner::ApplicantLineText(r), QString(49, QChar(0x7532)) + U(u"　　　発明者") + QLatin1Char('+'));
     r.Inventors.clear();
     r.Applicants.clear();
@@ -147,7 +155,8 @@ TEST(OutputsPrint, SelectionKeepsThreeOfFiveOnOnePageWithCounts)
     Job job;
     std::vector<DocFolderBuilder> docs;
     for (int i = 1; i <= 5; ++i) {
-        auto d = publishedDoc(QStringLiteral("AA9812345%1").arg(i), U(u"特開平１０－１２３４５") + QChar(0xFF10 + i), U(u"装置") + QString::number(i));
+        auto d = publishedDoc(QStringLiteral("AA9812345%1").arg(i), U(u"特開平１０－１２３４５") + QChar(0xFF10 + i),
+                              U(u"装置") + QString::number(i));
         if (i == 2 || i == 4) d.mark(QStringLiteral("1"));
         docs.push_back(d);
     }
@@ -174,14 +183,20 @@ TEST(OutputsPrint, ContentsListPrintsTheSamePagesAsCodeOne)
         Job job;
         std::vector<DocFolderBuilder> docs;
         for (int i = 1; i <= 4; ++i)
-            docs.push_back(publishedDoc(QStringLiteral("AA9812345%1").arg(i), U(u"特開平１０－１２３４５") + QChar(0xFF10 + i),
+            docs.push_back(publishedDoc(QStringLiteral("AA9812345%1").arg(i),
+                                        U(u"特開平１０－１２３４５") + QChar(0xFF10 + i),
                                         U(u"装置") + QString::number(i)));
         job.add(docs);
         EXPECT_TRUE(job.run(code));
         QStringList log;
         for (const auto& op : job.ts.printer.ops())
             log << QStringLiteral("%1 %2 %3,%4 %5 %6 %7")
-                       .arg(op.page).arg(platform::printOpKindName(op.kind)).arg(op.x).arg(op.y).arg(op.font.size).arg(op.font.name, op.text);
+                       .arg(op.page)
+                       .arg(platform::printOpKindName(op.kind))
+                       .arg(op.x)
+                       .arg(op.y)
+                       .arg(op.font.size)
+                       .arg(op.font.name, op.text);
         return log;
     };
     const QStringList one = opsFor(QStringLiteral("1"));
@@ -210,7 +225,8 @@ TEST(OutputsPrint, CompactListBreaksAfterTheDocumentReachingLine63)
     EXPECT_DOUBLE_EQ(fifthTitle->y, 4 * 61);
     EXPECT_TRUE(findText(job, U(u"要約の行7+"), 1)); // page line 69
     for (const auto& op : texts(job))
-        if (op.page == 1 && op.y < 280) EXPECT_LE(op.y, 4 * 69 + 1e-9) << op.text.toStdString(); // nothing below line 69 but the foot
+        if (op.page == 1 && op.y < 280)
+            EXPECT_LE(op.y, 4 * 69 + 1e-9) << op.text.toStdString(); // nothing below line 69 but the foot
 
     const auto* sixthSerial = findText(job, QStringLiteral(" 6 / 6 "));
     ASSERT_TRUE(sixthSerial);
@@ -233,10 +249,12 @@ TEST(OutputsPrint, LongHeadPutsThePagesFirstDocumentBelowIt)
     for (const char* code : {"1", "3"}) {
         SCOPED_TRACE(code);
         Job job;
-        job.ts.state().HeaderText = U(u"知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+        job.ts.state().HeaderText = U(
+            u"知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
         std::vector<DocFolderBuilder> docs;
         for (int i = 1; i <= 3; ++i)
-            docs.push_back(publishedDoc(QStringLiteral("AA9812345%1").arg(i), U(u"特開平１０－１２３４５") + QChar(0xFF10 + i),
+            docs.push_back(publishedDoc(QStringLiteral("AA9812345%1").arg(i),
+                                        U(u"特開平１０－１２３４５") + QChar(0xFF10 + i),
                                         U(u"紙送り装置その") + QString::number(i)));
         job.add(docs);
         ASSERT_TRUE(job.run(QString::fromLatin1(code)));
@@ -268,13 +286,15 @@ TEST(OutputsPrint, EndToEndToPdf)
     Job job;
     auto pdfPrinter = platform::makePdfPrinter(job.dir.file(QStringLiteral("out.pdf")));
     Services io = *job.ts.services;
-    Services pdfIo{io.dialogs, io.clipboard, *pdfPrinter, io.http, io.launcher, io.clock, io.events, io.programEnd,
-                   io.windows, io.log, io.makeWordDocument, io.drawingConverter, io.gifWriter};
+    Services pdfIo{io.dialogs,  io.clipboard,  *pdfPrinter, io.http, io.launcher,         io.clock,
+                   io.events,   io.programEnd, io.windows,  io.log,  io.makeWordDocument, io.drawingConverter,
+                   io.gifWriter};
     Session session(pdfIo);
     session.state = job.ts.state();
     std::vector<DocFolderBuilder> docs;
     for (int i = 1; i <= 4; ++i)
-        docs.push_back(publishedDoc(QStringLiteral("AA9812345%1").arg(i), U(u"特開平１０－１２３４５") + QChar(0xFF10 + i),
+        docs.push_back(publishedDoc(QStringLiteral("AA9812345%1").arg(i),
+                                    U(u"特開平１０－１２３４５") + QChar(0xFF10 + i),
                                     U(u"紙送り装置その") + QString::number(i)));
     job.add(docs);
     recordBatch(session.state, job.batch, job.folders);
@@ -288,7 +308,8 @@ TEST(OutputsPrint, EndToEndToPdf)
     ASSERT_TRUE(out->finish()) << out->errorText().toStdString();
 
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), job.dir.file(QStringLiteral("out.pdf")), QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), job.dir.file(QStringLiteral("out.pdf")), QStringLiteral("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(text.contains(U(u"紙送り装置その1")));
@@ -296,5 +317,6 @@ TEST(OutputsPrint, EndToEndToPdf)
     EXPECT_TRUE(text.contains(U(u"特開平10-123451")));
     EXPECT_TRUE(text.contains(QStringLiteral("- 2 -")));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2); // two pages
-    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_PDF")) QFile::copy(job.dir.file(QStringLiteral("out.pdf")), qEnvironmentVariable("TOVRIN_KEEP_PDF"));
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_PDF"))
+        QFile::copy(job.dir.file(QStringLiteral("out.pdf")), qEnvironmentVariable("TOVRIN_KEEP_PDF"));
 }

@@ -31,10 +31,12 @@ inline DocFolderBuilder publishedDoc(const QString& name, const QString& number,
         .title(title)
         .field({U(u"【技術分野】【０００１】本発明は、半導体装置の製造方法に関する。")})
         .abstract({U(u"【要約】"), U(u"【課題】紙を確実に送る装置を提供する。")})
-        .means({U(u"【課題を解決するための手段】"), U(u"【０００５】上記課題を解決するために、本発明は、Ａ層とＢ層とを有することを特徴とする。")});
+        .means({U(u"【課題を解決するための手段】"),
+                U(u"【０００５】上記課題を解決するために、本発明は、Ａ層とＢ層とを有することを特徴とする。")});
 }
 
-inline DocFolderBuilder registeredDoc(const QString& name, const QString& number, const QString& holderTag = U(u"特許権者"))
+inline DocFolderBuilder registeredDoc(const QString& name, const QString& number,
+                                      const QString& holderTag = U(u"特許権者"))
 {
     return DocFolderBuilder(name)
         .tag(number.startsWith(U(u"実用")) ? U(u"登録番号") : U(u"特許番号"), number)

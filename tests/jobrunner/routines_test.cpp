@@ -28,8 +28,8 @@ TEST(JobRoutines, NotNeededMarkAndSelection)
         const char* mark; // nullptr: no mark file
         bool notNeeded;
     };
-    const Case cases[] = {{"1", true}, {"0", false}, {nullptr, false}, {"", false}, {"2", false},
-                          {"1,extra", true}, {" 1 ", true}, {"\"1\"", true}, {"10", false}};
+    const Case cases[] = {{"1", true},       {"0", false},  {nullptr, false}, {"", false},  {"2", false},
+                          {"1,extra", true}, {" 1 ", true}, {"\"1\"", true},  {"10", false}};
     int i = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mark ? c.mark : "(none)");
@@ -53,12 +53,13 @@ TEST(JobRoutines, CountsChecksAndSummary)
 {
     test::TempDir dir;
     shared::SharedState st;
-    const auto folders = test::writeBatch(dir.path(), {
-        test::DocFolderBuilder(QStringLiteral("AA00000001")).mark(QStringLiteral("1")),
-        test::DocFolderBuilder(QStringLiteral("AA00000002")).mark(QStringLiteral("0")),
-        test::DocFolderBuilder(QStringLiteral("AA00000003")),
-        test::DocFolderBuilder(QStringLiteral("AA00000004")).mark(QStringLiteral("1")),
-    });
+    const auto folders =
+        test::writeBatch(dir.path(), {
+                                         test::DocFolderBuilder(QStringLiteral("AA00000001")).mark(QStringLiteral("1")),
+                                         test::DocFolderBuilder(QStringLiteral("AA00000002")).mark(QStringLiteral("0")),
+                                         test::DocFolderBuilder(QStringLiteral("AA00000003")),
+                                         test::DocFolderBuilder(QStringLiteral("AA00000004")).mark(QStringLiteral("1")),
+                                     });
     test::recordBatch(st, dir.path(), folders);
     EXPECT_EQ(CountNotNeededDocuments(st), 2);
     EXPECT_TRUE(CheckFolderNumbers(st));
@@ -70,20 +71,31 @@ TEST(JobRoutines, CountsChecksAndSummary)
     // The folder's own name ends in the document's number: its last eight characters, or the
     // whole of a shorter name (a registered patent's seven digits), are digits. A sub-folder of a
     // batch whose own name ends otherwise (a browser's "…_files") is no document.
-    const FolderCase names[] = {{"/d/AA12345678", true},      {"/d/99999999", true},        {"/d/AB123456", false},
-                                {"1234567", true},            {"/d/0000000:", false},       {"/d/9999999A", false},
-                                {"/d/x_20251130/notes", false}, {"/d/x_20251130/AA12345678/", true},
-                                {"/d/12345678/", true},       {"/d/x_20251130/", true},     {"/d12345/678", true},
-                                {"/d/7123456", true},         {"/d/PP07123456", true},      {"/d/2026055501_files", false},
-                                {"/d/2026055501 (1)", false}, {"/d/", false},               {"/d/\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93", false}};
+    const FolderCase names[] = {{"/d/AA12345678", true},
+                                {"/d/99999999", true},
+                                {"/d/AB123456", false},
+                                {"1234567", true},
+                                {"/d/0000000:", false},
+                                {"/d/9999999A", false},
+                                {"/d/x_20251130/notes", false},
+                                {"/d/x_20251130/AA12345678/", true},
+                                {"/d/12345678/", true},
+                                {"/d/x_20251130/", true},
+                                {"/d12345/678", true},
+                                {"/d/7123456", true},
+                                {"/d/PP07123456", true},
+                                {"/d/2026055501_files", false},
+                                {"/d/2026055501 (1)", false},
+                                {"/d/", false},
+                                {"/d/\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93", false}};
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
         shared::SharedState one;
         one.ItemFolders.set(1, 1, QString::fromUtf8(n.name));
         one.ItemCount = 1;
         EXPECT_EQ(CheckFolderNumbers(one), n.ok);
-        EXPECT_EQ(FolderNumberMessage(one), n.ok ? kFolderNumberError
-                                                : kFolderNumberError + s(u"\nフォルダ： ") + QString::fromUtf8(n.name));
+        EXPECT_EQ(FolderNumberMessage(one),
+                  n.ok ? kFolderNumberError : kFolderNumberError + s(u"\nフォルダ： ") + QString::fromUtf8(n.name));
     }
     EXPECT_FALSE(CheckFolderNumbers(shared::SharedState{}));
     EXPECT_EQ(FolderNumberMessage(shared::SharedState{}), kFolderNumberError);
@@ -107,7 +119,7 @@ TEST(JobRoutines, CountsChecksAndSummary)
 
 TEST(JobRoutines, StartQuestionTakesOnlyY)
 {
-    const std::pair<const char*, bool> cases[] = {{"text:Y", true}, {"text:y", false}, {"text:", false},
+    const std::pair<const char*, bool> cases[] = {{"text:Y", true},  {"text:y", false},  {"text:", false},
                                                   {"Cancel", false}, {"text:Ｙ", false}, {"text:Y ", false}};
     for (const auto& [answer, goes] : cases) {
         SCOPED_TRACE(answer);
@@ -142,10 +154,11 @@ TEST(JobRoutines, PageHeadAndFoot)
     const QStringList texts = ts.printedTexts();
     ASSERT_EQ(texts.size(), 8);
     EXPECT_EQ(texts[0], s(u"　"));
-    EXPECT_EQ(texts[1] + texts[2],
-              s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel　(適宜変更してください)"));
-    EXPECT_EQ(texts.mid(3), QStringList({s(u"■登録公報■"), s(u"全件= 25 "), s(u"必要= 21 "), s(u"不要= 4 "),
-                                         QStringLiteral("03-07-2026") + QString(35, QLatin1Char(' ')) + QStringLiteral("- 3 -")}));
+    EXPECT_EQ(texts[1] + texts[2], s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' ')) +
+                                       s(u"TovrinEx V8.342 for Morvel　(適宜変更してください)"));
+    EXPECT_EQ(texts.mid(3),
+              QStringList({s(u"■登録公報■"), s(u"全件= 25 "), s(u"必要= 21 "), s(u"不要= 4 "),
+                           QStringLiteral("03-07-2026") + QString(35, QLatin1Char(' ')) + QStringLiteral("- 3 -")}));
     for (const auto& op : ts.printer.ops()) {
         if (op.kind != platform::PrintOp::Kind::Text || op.y > step || op.x != 30) continue;
         ts.printer.setFont(op.font);
@@ -176,7 +189,9 @@ TEST(JobRoutines, PageHeadAndFoot)
     h.headerText = s(u"定期監視");
     EXPECT_DOUBLE_EQ(PrintPageHeader(fits.printer, h), 0);
     EXPECT_EQ(fits.printedTexts().mid(0, 3),
-              QStringList({s(u"　"), s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel　(定期監視)"),
+              QStringList({s(u"　"),
+                           s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' ')) +
+                               s(u"TovrinEx V8.342 for Morvel　(定期監視)"),
                            s(u"■登録公報■")}));
     for (const auto& op : fits.printer.ops())
         if (op.kind == platform::PrintOp::Kind::Line) EXPECT_DOUBLE_EQ(op.y, 4);
@@ -187,8 +202,8 @@ TEST(JobRoutines, PageHeadAndFoot)
     h.headerText.clear();
     h.registered = false;
     PrintPageHeader(plain.printer, h);
-    EXPECT_EQ(plain.printedTexts(),
-              QStringList({s(u"　"), s(u"番号（新しい順）") + QString(12, QLatin1Char(' ')) + s(u"TovrinEx V8.342 for Morvel")}));
+    EXPECT_EQ(plain.printedTexts(), QStringList({s(u"　"), s(u"番号（新しい順）") + QString(12, QLatin1Char(' ')) +
+                                                               s(u"TovrinEx V8.342 for Morvel")}));
 }
 
 // A header text too long for one line goes on under the head at the head's start, within the
@@ -200,7 +215,8 @@ TEST(JobRoutines, LongHeaderTextBreaksAtThePapersEdge)
     h.orderText = s(u"番号（新しい順）");
     h.productTitle = QStringLiteral("TovrinEx");
     h.versionText = QStringLiteral("V8.342");
-    h.headerText = s(u"知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+    h.headerText =
+        s(u"知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
     PrintPageHeader(ts.printer, h);
     auto& p = ts.printer;
     std::vector<platform::PrintOp> head;
@@ -236,7 +252,8 @@ TEST(JobRoutines, EndJobAndAbort)
     EXPECT_TRUE(ts.programEnd.ended());
     EXPECT_EQ(ts.dialogs.messages(), QStringList({s(u"終了 (QZAB2-2) ERC=910")}));
     EXPECT_EQ(ts.dialogs.transcript[0].title, QStringLiteral("TovrinEx"));
-    for (const char* f : {"tokkyo.bmp", "tokkyo.tif", "sortdt.txt"}) EXPECT_FALSE(QFile::exists(dir.file(QString::fromLatin1(f))));
+    for (const char* f : {"tokkyo.bmp", "tokkyo.tif", "sortdt.txt"})
+        EXPECT_FALSE(QFile::exists(dir.file(QString::fromLatin1(f))));
 
     // Keeping the sort file.
     test::TestSession keep;
@@ -273,12 +290,34 @@ TEST(JobRoutines, EndJobTakesEachWindowsValues)
         QString reason;
         QStringList left; // work files still there
     } cases[] = {
-        {"runner", {s(u"終了 (QZAB2-2) ERC=910"), QStringLiteral("QZAB2")}, {s(u"終了 (QZAB2-2) ERC=910")}, QStringLiteral("TovrinEx"),
-         s(u"終了 (QZAB2-2) ERC=910"), {}},
-        {"us", [] { EndJobSpec e{s(u"終了 (QZUS2)")}; e.deleteSortFile = false; e.endReason = QStringLiteral("QZUS2"); return e; }(),
-         {s(u"終了 (QZUS2)")}, QStringLiteral("TovrinEx"), QStringLiteral("QZUS2"), {kSortFileName}},
-        {"three, no bij", [] { EndJobSpec e; e.endReason = QStringLiteral("QZAB21"); e.pumpEvents = false; return e; }(), {}, {},
-         QStringLiteral("QZAB21"), {}},
+        {"runner",
+         {s(u"終了 (QZAB2-2) ERC=910"), QStringLiteral("QZAB2")},
+         {s(u"終了 (QZAB2-2) ERC=910")},
+         QStringLiteral("TovrinEx"),
+         s(u"終了 (QZAB2-2) ERC=910"),
+         {}},
+        {"us",
+         [] {
+             EndJobSpec e{s(u"終了 (QZUS2)")};
+             e.deleteSortFile = false;
+             e.endReason = QStringLiteral("QZUS2");
+             return e;
+         }(),
+         {s(u"終了 (QZUS2)")},
+         QStringLiteral("TovrinEx"),
+         QStringLiteral("QZUS2"),
+         {kSortFileName}},
+        {"three, no bij",
+         [] {
+             EndJobSpec e;
+             e.endReason = QStringLiteral("QZAB21");
+             e.pumpEvents = false;
+             return e;
+         }(),
+         {},
+         {},
+         QStringLiteral("QZAB21"),
+         {}},
         {"printer failed",
          [] {
              EndJobSpec e{QStringLiteral("no printer")};
@@ -287,9 +326,21 @@ TEST(JobRoutines, EndJobTakesEachWindowsValues)
              e.endReason = QStringLiteral("QZAB22");
              return e;
          }(),
-         {QStringLiteral("no printer")}, QStringLiteral("TovrinEx"), QStringLiteral("QZAB22"), JobWorkFiles()},
-        {"statistics error", [] { EndJobSpec e{s(u"終了")}; e.title = QString(); e.deleteSortFile = e.deleteDrawingFiles = false; return e; }(),
-         {s(u"終了")}, QString(), s(u"終了"), JobWorkFiles()},
+         {QStringLiteral("no printer")},
+         QStringLiteral("TovrinEx"),
+         QStringLiteral("QZAB22"),
+         JobWorkFiles()},
+        {"statistics error",
+         [] {
+             EndJobSpec e{s(u"終了")};
+             e.title = QString();
+             e.deleteSortFile = e.deleteDrawingFiles = false;
+             return e;
+         }(),
+         {s(u"終了")},
+         QString(),
+         s(u"終了"),
+         JobWorkFiles()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,10 +394,7 @@ TEST(JobRoutines, LinesTakenUnderAHead)
     for (const auto& r : rows) EXPECT_EQ(linesTakenBy(r.below, r.step), r.lines) << r.below << " / " << r.step;
 }
 
-TEST(JobRoutines, ProgressText)
-{
-    EXPECT_EQ(ProgressText(3, 25), s(u"　　処理中   3 / 25 "));
-}
+TEST(JobRoutines, ProgressText) { EXPECT_EQ(ProgressText(3, 25), s(u"　　処理中   3 / 25 ")); }
 
 TEST(MissingBibliography, MessageNamesTheFolderOrTheSortFile)
 {
@@ -388,10 +436,10 @@ TEST(JobRoutines, LargeTableReadsEveryMark)
         SCOPED_TRACE(folder.toStdString());
         EXPECT_EQ(marks.isNotNeeded(folder), IsNotNeeded(folder));
     }
-    EXPECT_TRUE(marks.isNotNeeded(folders.at(20)));  // CHECK.TXT
-    EXPECT_TRUE(marks.isNotNeeded(folders.at(40)));  // Check.Txt
-    EXPECT_FALSE(marks.isNotNeeded(folders.at(5)));  // "0"
-    EXPECT_FALSE(marks.isNotNeeded(folders.at(1)));  // no mark file
+    EXPECT_TRUE(marks.isNotNeeded(folders.at(20))); // CHECK.TXT
+    EXPECT_TRUE(marks.isNotNeeded(folders.at(40))); // Check.Txt
+    EXPECT_FALSE(marks.isNotNeeded(folders.at(5))); // "0"
+    EXPECT_FALSE(marks.isNotNeeded(folders.at(1))); // no mark file
 }
 
 // A number line keeps every item: too long for its room, it goes on under itself after a blank,

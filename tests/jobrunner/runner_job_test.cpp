@@ -55,7 +55,8 @@ protected:
             ASSERT_TRUE(QFile::copy(from, to));
         }
         QDir b(batch);
-        for (const auto& name : b.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) folders.push_back(b.filePath(name));
+        for (const auto& name : b.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            folders.push_back(b.filePath(name));
         ASSERT_GE(folders.size(), 40u);
 
         auto& s = ts.state();
@@ -74,7 +75,8 @@ protected:
     QByteArray runText() const
     {
         QStringList run = view.surface;
-        run << QStringLiteral("--- progress") << view.progress << QStringLiteral("--- messages") << ts.dialogs.messages();
+        run << QStringLiteral("--- progress") << view.progress << QStringLiteral("--- messages")
+            << ts.dialogs.messages();
         return run.join(QLatin1Char('\n')).replace(batch, QStringLiteral("{BATCH}")).toUtf8() + '\n';
     }
     static void expectSame(const QString& name, const QByteArray& actual)

@@ -89,25 +89,41 @@ TEST(FieldParagraph, NumberedParagraphJoinsItsHeading)
         const char* name;
         QStringList in, out;
     } cases[] = {
-        {"number and text on one line", {s(u"【技術分野】"), s(u"【０００１】本発明は、充電器に関する。"), later}, {oneLine, later}},
-        {"number alone on its line", {s(u"【技術分野】"), s(u"【０００１】"), s(u"本発明は、充電器に関する。"), later}, {oneLine, later}},
-        {"blanks and empty lines between", {s(u"【技術分野】　"), QString(), s(u" 【０００１】　本発明は、充電器に関する。")}, {oneLine}},
-        {"the older heading", {s(u"【産業上の利用分野】"), s(u"【０００１】本発明は、充電器に関する。")},
+        {"number and text on one line",
+         {s(u"【技術分野】"), s(u"【０００１】本発明は、充電器に関する。"), later},
+         {oneLine, later}},
+        {"number alone on its line",
+         {s(u"【技術分野】"), s(u"【０００１】"), s(u"本発明は、充電器に関する。"), later},
+         {oneLine, later}},
+        {"blanks and empty lines between",
+         {s(u"【技術分野】　"), QString(), s(u" 【０００１】　本発明は、充電器に関する。")},
+         {oneLine}},
+        {"the older heading",
+         {s(u"【産業上の利用分野】"), s(u"【０００１】本発明は、充電器に関する。")},
          {s(u"【産業上の利用分野】本発明は、充電器に関する。")}},
         {"a number of five digits", {s(u"【技術分野】"), s(u"【００００１】本発明は、充電器に関する。")}, {oneLine}},
         // A heading with no paragraph text under it leaves the field without text.
         {"a number followed by another number", {s(u"【技術分野】"), s(u"【０００１】"), later}, {}},
-        {"a number followed by another heading", {s(u"【技術分野】"), s(u"【０００１】"), s(u"【背景技術】"), s(u"【０００２】従来の充電器。")}, {}},
+        {"a number followed by another heading",
+         {s(u"【技術分野】"), s(u"【０００１】"), s(u"【背景技術】"), s(u"【０００２】従来の充電器。")},
+         {}},
         {"a number followed by the notice", {s(u"【技術分野】"), s(u"【０００１】"), s(kNoSectionNotice)}, {}},
         {"a number alone at the end", {s(u"【技術分野】"), s(u"【０００１】　")}, {}},
         {"the one-line form", {oneLine, later}, {oneLine, later}},
-        {"heading and number on one line", {s(u"【技術分野】【０００１】本発明は、充電器に関する。")},
+        {"heading and number on one line",
+         {s(u"【技術分野】【０００１】本発明は、充電器に関する。")},
          {s(u"【技術分野】【０００１】本発明は、充電器に関する。")}},
-        {"a paragraph without a number", {s(u"【技術分野】"), s(u"本発明は、充電器に関する。"), later}, {oneLine, later}},
-        {"an unnumbered paragraph after empty lines", {s(u"【技術分野】"), QString(), s(u"　"), s(u"　本発明は、充電器に関する。")}, {oneLine}},
-        {"an unnumbered paragraph of two lines", {s(u"【技術分野】"), s(u"本発明は、充電器に関する。"), s(u"特に車載用である。")},
+        {"a paragraph without a number",
+         {s(u"【技術分野】"), s(u"本発明は、充電器に関する。"), later},
+         {oneLine, later}},
+        {"an unnumbered paragraph after empty lines",
+         {s(u"【技術分野】"), QString(), s(u"　"), s(u"　本発明は、充電器に関する。")},
+         {oneLine}},
+        {"an unnumbered paragraph of two lines",
+         {s(u"【技術分野】"), s(u"本発明は、充電器に関する。"), s(u"特に車載用である。")},
          {oneLine, s(u"特に車載用である。")}},
-        {"an unnumbered paragraph with hit marks", {s(u"【技術分野】"), s(u"本発明は、<H0>充電器</H0>に関する。")},
+        {"an unnumbered paragraph with hit marks",
+         {s(u"【技術分野】"), s(u"本発明は、<H0>充電器</H0>に関する。")},
          {s(u"【技術分野】本発明は、<H0>充電器</H0>に関する。")}},
         {"a heading followed by another heading", {s(u"【技術分野】"), s(u"【背景技術】"), s(u"従来の充電器。")}, {}},
         {"a heading followed by the notice", {s(u"【技術分野】"), s(kNoSectionNotice)}, {}},
@@ -133,7 +149,9 @@ TEST(Sections, FieldOfHeadingAndNumberedParagraphPrintsAsTheOneLineForm)
     };
     const auto texts = [](const SectionResult& r) {
         QStringList out;
-        for (const auto& o : r.outputs) out << QString::number(int(o.kind)) + QLatin1Char(':') + QString::number(o.line) + QLatin1Char(':') + o.text;
+        for (const auto& o : r.outputs)
+            out << QString::number(int(o.kind)) + QLatin1Char(':') + QString::number(o.line) + QLatin1Char(':') +
+                       o.text;
         return out;
     };
     for (const char* code : {"1", "5", "6", "7", "8"}) {
@@ -152,7 +170,8 @@ TEST(Sections, FieldOfHeadingAndNumberedParagraphPrintsAsTheOneLineForm)
     const auto room = ofKind(ExtractSections(input("1"), f.loader()), SectionOutput::Kind::Room);
     ASSERT_EQ(room.size(), 2u);
     EXPECT_EQ(room[0].text + room[1].text, s(u"●【分野】本発明は、窒化ガリウム素子を用いた充電器に関する。"));
-    EXPECT_EQ(lines(ExtractSections(input("7"), f.loader())), QStringList{s(u"半導体装置；窒化ガリウム素子を用いた充電器。")});
+    EXPECT_EQ(lines(ExtractSections(input("7"), f.loader())),
+              QStringList{s(u"半導体装置；窒化ガリウム素子を用いた充電器。")});
     // The field's sentence is the document's: the abstract is not read.
     EXPECT_EQ(f.opened.back(), SectionFile::Field);
 }
@@ -165,18 +184,36 @@ TEST(Sections, ListSentenceFallsThroughFieldToAbstractToMeans)
         std::optional<QStringList> field, abj, means;
         QStringList expected7;
     } cases[] = {
-        {"short heading only field goes on to the abstract", QStringList{s(u"【技術分野】")},
-         QStringList{s(u"【要約】"), longAbstract}, std::nullopt, {s(u"半導体装置；紙を確実に送る装置を提供する。")}},
-        {"missing field and abstract give the means", std::nullopt, std::nullopt,
-         QStringList{kMeansHeading, kMeansLine}, {s(u"半導体装置；Ａ層とＢ層とを有する。")}},
-        {"notice only in every file gives the placeholder", QStringList{s(kNoSectionNotice)},
-         QStringList{s(kNoSectionNotice)}, QStringList{s(kNoSectionNotice)}, {s(u"半導体装置；(分野，要約，手段なし)")}},
-        {"no files at all give the placeholder", std::nullopt, std::nullopt, std::nullopt,
+        {"short heading only field goes on to the abstract",
+         QStringList{s(u"【技術分野】")},
+         QStringList{s(u"【要約】"), longAbstract},
+         std::nullopt,
+         {s(u"半導体装置；紙を確実に送る装置を提供する。")}},
+        {"missing field and abstract give the means",
+         std::nullopt,
+         std::nullopt,
+         QStringList{kMeansHeading, kMeansLine},
+         {s(u"半導体装置；Ａ層とＢ層とを有する。")}},
+        {"notice only in every file gives the placeholder",
+         QStringList{s(kNoSectionNotice)},
+         QStringList{s(kNoSectionNotice)},
+         QStringList{s(kNoSectionNotice)},
          {s(u"半導体装置；(分野，要約，手段なし)")}},
-        {"a short means line ends the sections without placeholder", std::nullopt, std::nullopt,
-         QStringList{s(u"短い手段。")}, {}},
-        {"field sentence without period continues on the next line", QStringList{s(u"【技術分野】本発明は、紙送り装置とその制御方法であって"), s(u"特に複写機に関する。")},
-         std::nullopt, std::nullopt, {s(u"半導体装置；紙送り装置とその制御方法であって"), s(u"特に複写機。")}},
+        {"no files at all give the placeholder",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
+         {s(u"半導体装置；(分野，要約，手段なし)")}},
+        {"a short means line ends the sections without placeholder",
+         std::nullopt,
+         std::nullopt,
+         QStringList{s(u"短い手段。")},
+         {}},
+        {"field sentence without period continues on the next line",
+         QStringList{s(u"【技術分野】本発明は、紙送り装置とその制御方法であって"), s(u"特に複写機に関する。")},
+         std::nullopt,
+         std::nullopt,
+         {s(u"半導体装置；紙送り装置とその制御方法であって"), s(u"特に複写機。")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,12 +245,14 @@ TEST(Sections, MeansLeadInAndEndingRules)
 TEST(Sections, WordAndTextListTakeTwoFieldLinesAllAbstractLinesAndOneMeansSentence)
 {
     Files f;
-    f.set(SectionFile::Field, {s(u"【産業上の利用分野】本発明は複写機に関する。"), s(u"特に紙送りに関する。"), s(u"三行目は書かれない。")});
-    f.set(SectionFile::Abstract, {s(u"【要約】"), s(u"【課題】紙を送る。"), QString(), s(u"【解決手段】ローラで送る。")});
+    f.set(SectionFile::Field,
+          {s(u"【産業上の利用分野】本発明は複写機に関する。"), s(u"特に紙送りに関する。"), s(u"三行目は書かれない。")});
+    f.set(SectionFile::Abstract,
+          {s(u"【要約】"), s(u"【課題】紙を送る。"), QString(), s(u"【解決手段】ローラで送る。")});
     f.set(SectionFile::Means, {s(u"【０００４】ローラを有する。その他。"), s(u"書かれない行。")});
     EXPECT_EQ(lines(ExtractSections(input("5"), f.loader())),
-              (QStringList{s(u"●【分野】本発明は複写機に関する。"), s(u"特に紙送りに関する。"), s(u"【課題】紙を送る。"),
-                           s(u"【解決手段】ローラで送る。"), s(u"ローラを有する。")}));
+              (QStringList{s(u"●【分野】本発明は複写機に関する。"), s(u"特に紙送りに関する。"),
+                           s(u"【課題】紙を送る。"), s(u"【解決手段】ローラで送る。"), s(u"ローラを有する。")}));
 }
 
 TEST(Sections, ClaimsFillingTheRoomCutEverythingAfter)

@@ -24,7 +24,8 @@ std::vector<test::DocFolderBuilder> fiveNumberKinds()
     return {
         test::DocFolderBuilder(QStringLiteral("PP03123456")).bijLine(s(u"【特許番号】特許第３１２３４５６号")),
         test::DocFolderBuilder(QStringLiteral("AA01000123")).bijLine(s(u"【公開番号】特開２００１－１２３")),
-        test::DocFolderBuilder(QStringLiteral("AA98123456")).bijLine(s(u"【公開番号】特開平１０－１２３４５６（Ｐ１９９８－１２３４５６Ａ）")),
+        test::DocFolderBuilder(QStringLiteral("AA98123456"))
+            .bijLine(s(u"【公開番号】特開平１０－１２３４５６（Ｐ１９９８－１２３４５６Ａ）")),
         test::DocFolderBuilder(QStringLiteral("OO98012345")).bijLine(s(u"【国際公開番号】ＷＯ９８／１２３４５")),
         test::DocFolderBuilder(QStringLiteral("KK95123456")).bijLine(s(u"【公告番号】特公平７－１２３４５６")),
     };
@@ -41,7 +42,8 @@ QStringList recordKeys(const SortFile& f)
 TEST(SortPass, NumberKeysFromSingleLines)
 {
     const std::pair<const char16_t*, const char16_t*> cases[] = {
-        {u"【公開番号】特開平１０－１２３４５６（Ｐ１９９８－１２３４５６Ａ）", u"【４開番号】特開１９９８－１２３４５６"},
+        {u"【公開番号】特開平１０－１２３４５６（Ｐ１９９８－１２３４５６Ａ）",
+         u"【４開番号】特開１９９８－１２３４５６"},
         {u"【公開番号】特開２００１－１２３", u"【４開番号】特開２００１－０００１２３"},
         {u"【特許番号】特許第３１２３４５６号", u"【８許番号】第３１２３４５６号"},
         {u"【公告番号】特公平７－１２３４５６", u"【告番号】特公１９９５－１２３４５６"},
@@ -61,12 +63,16 @@ TEST(SortPass, NumberKeysFromSingleLines)
         EXPECT_EQ(SortKeysFromBij(platform::cp932::encode(s(line)), 1).numberKey, s(key));
     }
     // The first tag wins, except that a patent number always replaces an earlier key.
-    EXPECT_EQ(SortKeysFromLines({s(u"【公開番号】特開２００１－１２３"), s(u"【特許番号】特許第３１２３４５６号")}, 1).numberKey,
+    EXPECT_EQ(SortKeysFromLines({s(u"【公開番号】特開２００１－１２３"), s(u"【特許番号】特許第３１２３４５６号")}, 1)
+                  .numberKey,
               s(u"【８許番号】第３１２３４５６号"));
-    EXPECT_EQ(SortKeysFromLines({s(u"【公開番号】特開２００１－１２３"), s(u"【公表番号】特表２００２－５")}, 1).numberKey,
-              s(u"【４開番号】特開２００１－０００１２３"));
+    EXPECT_EQ(
+        SortKeysFromLines({s(u"【公開番号】特開２００１－１２３"), s(u"【公表番号】特表２００２－５")}, 1).numberKey,
+        s(u"【４開番号】特開２００１－０００１２３"));
     // Reading stops at the first empty line.
-    EXPECT_EQ(SortKeysFromLines({s(u"【発明の名称】紙"), QString(), s(u"【公開番号】特開２００１－１２３")}, 1).numberKey, QString());
+    EXPECT_EQ(
+        SortKeysFromLines({s(u"【発明の名称】紙"), QString(), s(u"【公開番号】特開２００１－１２３")}, 1).numberKey,
+        QString());
 }
 
 // The bracketed part behind a number, in either width or missing, never reaches the key: within a
@@ -80,14 +86,22 @@ TEST(SortPass, NumberKeysEndAtEitherBracket)
         const char16_t* key;
     };
     const Kind kinds[] = {
-        {u"【公開番号】特開２０２６－０５５５０１", u"(P2026-055501A)", u"（Ｐ２０２６－０５５５０１Ａ）", u"【４開番号】特開２０２６－０５５５０１"},
-        {u"【公開番号】特開平１０－１２３４５６", u"(P1998-123456A)", u"（Ｐ１９９８－１２３４５６Ａ）", u"【４開番号】特開１９９８－１２３４５６"},
-        {u"【公表番号】特表２０２６－５０１２３４", u"(P2026-501234A)", u"（Ｐ２０２６－５０１２３４Ａ）", u"【３表番号】特表２０２６－５０１２３４"},
-        {u"【国際公開番号】ＷＯ２０２４／０１２３４５", u"(WO2024/012345)", u"（ＷＯ２０２４／０１２３４５）", u"【２開番号】再公２０２４－０１２３４５"},
-        {u"【国際公開番号】ＷＯ９８／１２３４５", u"(WO98/12345)", u"（ＷＯ９８／１２３４５）", u"【２開番号】再公１９９８－０１２３４５"},
-        {u"【特許番号】特許第７１２３４５６号", u"(P7123456)", u"（Ｐ７１２３４５６）", u"【８許番号】第７１２３４５６号"},
-        {u"【登録番号】実用新案登録第３２１２３４５号", u"(U3212345)", u"（Ｕ３２１２３４５）", u"【７録番号】第３２１２３４５号"},
-        {u"【公開番号】実開２０２６－０００１２３", u"(U2026-000123A)", u"（Ｕ２０２６－０００１２３Ａ）", u"【４開番号】実開２０２６－０００１２３"},
+        {u"【公開番号】特開２０２６－０５５５０１", u"(P2026-055501A)", u"（Ｐ２０２６－０５５５０１Ａ）",
+         u"【４開番号】特開２０２６－０５５５０１"},
+        {u"【公開番号】特開平１０－１２３４５６", u"(P1998-123456A)", u"（Ｐ１９９８－１２３４５６Ａ）",
+         u"【４開番号】特開１９９８－１２３４５６"},
+        {u"【公表番号】特表２０２６－５０１２３４", u"(P2026-501234A)", u"（Ｐ２０２６－５０１２３４Ａ）",
+         u"【３表番号】特表２０２６－５０１２３４"},
+        {u"【国際公開番号】ＷＯ２０２４／０１２３４５", u"(WO2024/012345)", u"（ＷＯ２０２４／０１２３４５）",
+         u"【２開番号】再公２０２４－０１２３４５"},
+        {u"【国際公開番号】ＷＯ９８／１２３４５", u"(WO98/12345)", u"（ＷＯ９８／１２３４５）",
+         u"【２開番号】再公１９９８－０１２３４５"},
+        {u"【特許番号】特許第７１２３４５６号", u"(P7123456)", u"（Ｐ７１２３４５６）",
+         u"【８許番号】第７１２３４５６号"},
+        {u"【登録番号】実用新案登録第３２１２３４５号", u"(U3212345)", u"（Ｕ３２１２３４５）",
+         u"【７録番号】第３２１２３４５号"},
+        {u"【公開番号】実開２０２６－０００１２３", u"(U2026-000123A)", u"（Ｕ２０２６－０００１２３Ａ）",
+         u"【４開番号】実開２０２６－０００１２３"},
     };
     for (const Kind& k : kinds) {
         for (const char16_t* tail : {u"", k.narrow, k.wide}) {
@@ -99,27 +113,36 @@ TEST(SortPass, NumberKeysEndAtEitherBracket)
     }
     // Serials that differ before their last digits keep their order whatever follows them.
     const auto key = [](const char16_t* line) { return SortKeysFromLines({s(line)}, 1).numberKey; };
-    EXPECT_LT(key(u"【公開番号】特開２０２６－０５５５０１(P2026-055501A)"), key(u"【公開番号】特開２０２６－１２３４５６(P2026-123456A)"));
-    EXPECT_LT(key(u"【公開番号】特開２０２６－１０５５０１(P2026-105501A)"), key(u"【公開番号】特開２０２６－２０００１１（Ｐ２０２６－２０００１１Ａ）"));
+    EXPECT_LT(key(u"【公開番号】特開２０２６－０５５５０１(P2026-055501A)"),
+              key(u"【公開番号】特開２０２６－１２３４５６(P2026-123456A)"));
+    EXPECT_LT(key(u"【公開番号】特開２０２６－１０５５０１(P2026-105501A)"),
+              key(u"【公開番号】特開２０２６－２０００１１（Ｐ２０２６－２０００１１Ａ）"));
 }
 
 TEST(SortPass, OrderFields)
 {
-    const QStringList ipc = {s(u"【国際特許分類第７版】"), QStringLiteral("B41J  2/01 ,B41J 2/02"), s(u"【公開番号】特開２００１－１")};
+    const QStringList ipc = {s(u"【国際特許分類第７版】"), QStringLiteral("B41J  2/01 ,B41J 2/02"),
+                             s(u"【公開番号】特開２００１－１")};
     EXPECT_EQ(SortKeysFromLines(ipc, 5).orderField, QStringLiteral("B41J  2/") + QString(12, QLatin1Char(' ')));
     EXPECT_EQ(SortKeysFromLines(ipc, 3).orderField, QStringLiteral("B41J  2/01") + QString(10, QLatin1Char(' ')));
     // The IPC line ends the reading: the number below it is never seen.
     EXPECT_EQ(SortKeysFromLines(ipc, 3).numberKey, QString());
     EXPECT_EQ(SortKeysFromLines(ipc, 1).orderField, QString());
     // Full-width only: no half-width "/" gives no field and ends the reading.
-    EXPECT_EQ(SortKeysFromLines({s(u"【国際特許分類第７版】"), s(u"Ｂ４１Ｊ　２／０１"), s(u"【公開番号】特開２００１－１")}, 4).orderField,
+    EXPECT_EQ(SortKeysFromLines(
+                  {s(u"【国際特許分類第７版】"), s(u"Ｂ４１Ｊ　２／０１"), s(u"【公開番号】特開２００１－１")}, 4)
+                  .orderField,
               QString());
     // Tag and blanks before the symbol are dropped.
     EXPECT_EQ(SortKeysFromLines({s(u"【国際特許分類第７版】"), s(u"【主】　 G06F17/30")}, 3).orderField,
               QStringLiteral("G06F17/30").leftJustified(20));
 
-    const QStringList applicants = {s(u"【出願人】"), s(u"【氏名又は名称】　株式会社東西電機"), s(u"【住所又は居所】架空県"),
-                                    s(u"【出願人】"), s(u"【識別番号】１"), s(u"【氏名又は名称】財団法人南北研究所,支所")};
+    const QStringList applicants = {s(u"【出願人】"),
+                                    s(u"【氏名又は名称】　株式会社東西電機"),
+                                    s(u"【住所又は居所】架空県"),
+                                    s(u"【出願人】"),
+                                    s(u"【識別番号】１"),
+                                    s(u"【氏名又は名称】財団法人南北研究所,支所")};
     EXPECT_EQ(SortKeysFromLines(applicants.mid(0, 3), 7).orderField, s(u"東西電機") + QString(16, QLatin1Char(' ')));
     // Several applicants: the first, as the lists print it.
     EXPECT_EQ(SortKeysFromLines(applicants, 8).orderField, s(u"東西電機").leftJustified(20));
@@ -152,7 +175,8 @@ TEST(SortPass, KeyTextsAreTheirBytes)
     QSet<QString> seen;
     for (const SortKeyText& t : SortKeyTexts()) {
         const QString text = QString::fromUtf16(t.text.data(), qsizetype(t.text.size()));
-        EXPECT_EQ(platform::cp932::encode(text), QByteArray(t.cp932.data(), qsizetype(t.cp932.size()))) << text.toStdString();
+        EXPECT_EQ(platform::cp932::encode(text), QByteArray(t.cp932.data(), qsizetype(t.cp932.size())))
+            << text.toStdString();
         EXPECT_FALSE(seen.contains(text)) << text.toStdString();
         seen.insert(text);
     }
@@ -169,20 +193,27 @@ TEST(SortPass, OrderHolderIsTheRecordsFirstHolder)
         const char16_t* key;    // the order field, without its padding
     };
     const Row rows[] = {
-        {{s(u"【出願人】"), s(u"【識別番号】１"), s(u"【氏名又は名称】株式会社東西電機"), s(u"【住所又は居所】架空県")}, u"東西電機", u"東西電機"},
+        {{s(u"【出願人】"), s(u"【識別番号】１"), s(u"【氏名又は名称】株式会社東西電機"), s(u"【住所又は居所】架空県")},
+         u"東西電機",
+         u"東西電機"},
         {{s(u"【出願人】【氏名又は名称】南北光学")}, u"南北光学", u"南北光学"},
         {{s(u"【特許権者】"), s(u"【氏名又は名称】青葉光学株式会社")}, u"青葉光学", u"青葉光学"},
         {{s(u"【実用新案権者】"), s(u"【氏名又は名称】有限会社北斗製作所")}, u"有限会社北斗製作所", u"北斗製作所"},
-        {{s(u"【出願人】"), s(u"【氏名又は名称】財団法人南北研究所,支所")}, u"財団法人南北研究所,支所", u"南北研究所,支所"},
+        {{s(u"【出願人】"), s(u"【氏名又は名称】財団法人南北研究所,支所")},
+         u"財団法人南北研究所,支所",
+         u"南北研究所,支所"},
         {{s(u"<H0>【出願人】</H0>"), s(u"<H0>【氏名又は名称】</H0>　西山化学")}, u"　西山化学", u"西山化学"},
-        {{s(u"【出願人】"), s(u"【氏名又は名称】甲製作所"), s(u"【出願人】"), s(u"【氏名又は名称】乙電気")}, u"甲製作所", u"甲製作所"},
+        {{s(u"【出願人】"), s(u"【氏名又は名称】甲製作所"), s(u"【出願人】"), s(u"【氏名又は名称】乙電気")},
+         u"甲製作所",
+         u"甲製作所"},
         {{s(u"【氏名又は名称】前の名"), s(u"【出願人】"), s(u"【氏名又は名称】後の名")}, u"後の名", u"後の名"},
         {{s(u"【出願人】"), s(u"【発明の名称】紙送り装置")}, u"紙送り装置", u"紙送り装置"},
         {{s(u"【特許権者】"), s(u"【住所又は居所】架空県"), s(u"【氏名又は名称】誤り")}, u"", u""},
         {{s(u"【出願人】【住所又は居所】架空県"), s(u"【氏名又は名称】誤り")}, u"", u""},
         {{s(u"【発明者】"), s(u"【氏名】山田　一郎")}, u"", u""},
         {{s(u"【出願人】"), s(u"【氏名又は名称】あいうえおかきくけこさしすせそたちつてとなにぬ")},
-         u"あいうえおかきくけこさしすせそたちつてとなにぬ", u"あいうえおかきくけこさしすせそたちつてと"},
+         u"あいうえおかきくけこさしすせそたちつてとなにぬ",
+         u"あいうえおかきくけこさしすせそたちつてと"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bij.join(QLatin1Char('/')).toStdString());
@@ -191,7 +222,8 @@ TEST(SortPass, OrderHolderIsTheRecordsFirstHolder)
         const QString key = s(row.key).isEmpty() ? QString() : s(row.key).leftJustified(20);
         for (const int order : {7, 8}) {
             EXPECT_EQ(SortKeysFromLines(row.bij, order).orderField, key);
-            EXPECT_EQ(SortKeysFromBij(platform::cp932::encode(row.bij.join(QStringLiteral("\r\n"))), order).orderField, key);
+            EXPECT_EQ(SortKeysFromBij(platform::cp932::encode(row.bij.join(QStringLiteral("\r\n"))), order).orderField,
+                      key);
         }
         // The key is the holder's name, never another text of the file.
         EXPECT_TRUE(holder.contains(key.trimmed()));
@@ -231,9 +263,14 @@ TEST(SortPass, Arrangements)
         std::vector<int> places; // 1-based ascending indexes, in written order
     };
     const Case cases[] = {
-        {7, 2, 1, {1, 4, 6, 2, 5, 7, 3}}, {4, 0, 1, {1, 3, 4, 2}}, {4, 3, 2, {2, 4, 3, 1}},
-        {1, 2, 1, {1}},                   {2, 2, 1, {1, 2}},       {5, 1, 1, {1, 2, 3, 4, 5}},
-        {5, 1, 8, {5, 4, 3, 2, 1}},       {0, 2, 1, {}},
+        {7, 2, 1, {1, 4, 6, 2, 5, 7, 3}},
+        {4, 0, 1, {1, 3, 4, 2}},
+        {4, 3, 2, {2, 4, 3, 1}},
+        {1, 2, 1, {1}},
+        {2, 2, 1, {1, 2}},
+        {5, 1, 1, {1, 2, 3, 4, 5}},
+        {5, 1, 8, {5, 4, 3, 2, 1}},
+        {0, 2, 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "n=" << c.n << " mode=" << c.sortMode << " order=" << c.order);
@@ -256,9 +293,10 @@ TEST(SortPass, WritesEveryOrderWithFoldersIntact)
     QStringList progress;
     st.OutputOrder = 1;
     ASSERT_TRUE(RunSortPass(*ts.session, [&](const QString& l) { progress << l; }).written);
-    const QStringList ascending = {s(u"【告番号】特公１９９５－１２３４５６"), s(u"【２開番号】再公１９９８－０１２３４５"),
-                                   s(u"【４開番号】特開１９９８－１２３４５６"), s(u"【４開番号】特開２００１－０００１２３"),
-                                   s(u"【８許番号】第３１２３４５６号")};
+    const QStringList ascending = {s(u"【告番号】特公１９９５－１２３４５６"),
+                                   s(u"【２開番号】再公１９９８－０１２３４５"),
+                                   s(u"【４開番号】特開１９９８－１２３４５６"),
+                                   s(u"【４開番号】特開２００１－０００１２３"), s(u"【８許番号】第３１２３４５６号")};
     auto file = SortFile::open(st);
     EXPECT_EQ(recordKeys(file), ascending);
     EXPECT_EQ(file.folder(1), folders[4]);
@@ -280,7 +318,8 @@ TEST(SortPass, WritesEveryOrderWithFoldersIntact)
     EXPECT_EQ(recordKeys(SortFile::open(st)), ascending);
 
     // A record longer than 150 characters keeps its whole folder.
-    const QString deep = dir.file(QStringLiteral("batch/") + QString(160, QLatin1Char('d')) + QStringLiteral("/AA00000009"));
+    const QString deep =
+        dir.file(QStringLiteral("batch/") + QString(160, QLatin1Char('d')) + QStringLiteral("/AA00000009"));
     test::DocFolderBuilder(QStringLiteral("AA00000009")).writeTo(QFileInfo(deep).path());
     st.ItemFolders.set(1, 6, deep);
     st.ItemCount = 6;
@@ -306,7 +345,8 @@ TEST(SortPass, IpcAndApplicantOrdersWithThrees)
     const QStringList ipcs = {QStringLiteral("H04N 1/00"), QStringLiteral("B41J 2/01"), QStringLiteral("G06F 3/12"),
                               QStringLiteral("A61B 5/00"), QStringLiteral("F16H 1/28"), QStringLiteral("C08L 1/02"),
                               QStringLiteral("E04B 1/00")};
-    const QStringList names = {s(u"株式会社ケ"), s(u"キ"), s(u"有限会社カ"), s(u"コ"), s(u"ク"), s(u"財団法人オ"), s(u"エ")};
+    const QStringList names = {s(u"株式会社ケ"), s(u"キ"),         s(u"有限会社カ"), s(u"コ"),
+                               s(u"ク"),         s(u"財団法人オ"), s(u"エ")};
     for (int i = 0; i < 7; ++i)
         docs.push_back(test::DocFolderBuilder(QStringLiteral("AA0100000%1").arg(i + 1))
                            .tag(s(u"公開番号"), s(u"特開２００１－") + QString(QChar(0xFF11 + i)))
@@ -368,7 +408,8 @@ TEST(SortPass, FoldersOfSeveralTableFoldersAndProgress)
     st = shared::SharedState{};
     st.ProgramFolder = dir.file(QStringLiteral("prog"));
     std::vector<test::DocFolderBuilder> many;
-    for (int i = 1; i <= 250; ++i) many.push_back(test::DocFolderBuilder(QStringLiteral("AA02%1").arg(i, 6, 10, QLatin1Char('0'))));
+    for (int i = 1; i <= 250; ++i)
+        many.push_back(test::DocFolderBuilder(QStringLiteral("AA02%1").arg(i, 6, 10, QLatin1Char('0'))));
     test::recordBatch(st, dir.file(QStringLiteral("many")), test::writeBatch(dir.file(QStringLiteral("many")), many));
     QStringList progress;
     ASSERT_TRUE(RunSortPass(*ts.session, [&](const QString& l) { progress << l; }).written);
@@ -448,7 +489,8 @@ TEST(SortPass, ReuseOfTheLastSortFileIsChecked)
         QByteArray text;
         for (const int i : c.records) {
             const QString folder = i > 0 ? folders[size_t(i - 1)] : dir.file(QStringLiteral("other/AA99999999"));
-            text += (i < 0 ? QStringLiteral("key\r\n") : QStringLiteral("key,") + folder + QStringLiteral(",\r\n")).toUtf8();
+            text += (i < 0 ? QStringLiteral("key\r\n") : QStringLiteral("key,") + folder + QStringLiteral(",\r\n"))
+                        .toUtf8();
         }
         ASSERT_TRUE(platform::atomicWrite(sortFilePath(st), text));
         EXPECT_EQ(CheckReusableSortFile(st), c.fits ? QString() : unfit);

@@ -85,8 +85,7 @@ struct UsJobTest : ::testing::Test {
     void setUpJob(const std::vector<UsDoc>& docs, const QString& code, int order = 1, const QString& batch = S("batch"))
     {
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : docs)
-            builders.push_back(usFolder(d));
+        for (const auto& d : docs) builders.push_back(usFolder(d));
         folders = writeBatch(tmp.file(batch), builders);
         auto& st = ts.state();
         recordBatch(st, tmp.file(batch), folders);
@@ -103,8 +102,7 @@ struct UsJobTest : ::testing::Test {
     }
     void run(const QStringList& answers = {S("text:Y"), S("OK")})
     {
-        for (const auto& a : answers)
-            ts.dialogs.queue(a);
+        for (const auto& a : answers) ts.dialogs.queue(a);
         jobrunner::UsJob job(*ts.session, view);
         job.run();
         EXPECT_TRUE(ts.programEnd.ended());
@@ -126,8 +124,7 @@ struct UsJobTest : ::testing::Test {
     int count(PrintOp::Kind kind) const
     {
         int n = 0;
-        for (const auto& op : ts.printer.ops())
-            n += op.kind == kind;
+        for (const auto& op : ts.printer.ops()) n += op.kind == kind;
         return n;
     }
 };
@@ -205,8 +202,7 @@ TEST_F(UsJobTest, ThreePerPageFormInTableOrder)
     EXPECT_GT(beforeClaims->y, abs->y - 1e-6);
     // The third band's abstract runs into the second column.
     bool secondColumn = false;
-    for (const auto& op : texts())
-        secondColumn |= op.x == 107.0 && op.y > 184;
+    for (const auto& op : texts()) secondColumn |= op.x == 107.0 && op.y > 184;
     EXPECT_TRUE(secondColumn);
 
     // Rules: head, three bands, foot; one page, ended.
@@ -287,8 +283,7 @@ TEST_F(UsJobTest, OrderOneIsTableOrderAnyOtherIsReversed)
         TestSession s;
         FakeView v;
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : threeDocs())
-            builders.push_back(usFolder(d));
+        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
         const auto paths = writeBatch(dir.file(S("b")), builders);
         recordBatch(s.state(), dir.file(S("b")), paths);
         s.state().OutputModeCode = S("12");
@@ -305,8 +300,7 @@ TEST_F(UsJobTest, OrderOneIsTableOrderAnyOtherIsReversed)
         EXPECT_EQ(numbers, c.numbers);
         EXPECT_EQ(ordinals, (QStringList{S(" 1 / 3 "), S(" 2 / 3 "), S(" 3 / 3 ")}));
         bool headed = false;
-        for (const auto& t : s.printedTexts())
-            headed |= t.startsWith(S(c.orderText));
+        for (const auto& t : s.printedTexts()) headed |= t.startsWith(S(c.orderText));
         EXPECT_TRUE(headed);
         EXPECT_TRUE(v.surface.isEmpty()); // cleared at the end
     }
@@ -368,8 +362,7 @@ TEST_F(UsJobTest, CompactListLinesEveryFourMillimetres)
     ASSERT_NE(piece, nullptr);
     EXPECT_DOUBLE_EQ(piece->y, 24);
     int longPieces = 0;
-    for (const auto& op : texts())
-        longPieces += op.text.size() == 102;
+    for (const auto& op : texts()) longPieces += op.text.size() == 102;
     EXPECT_GE(longPieces, 5);
     EXPECT_EQ(count(PrintOp::Kind::NewPage), 0);
 }
@@ -380,8 +373,7 @@ double rightEdge(const PrintOp& op)
     test::RecordingPrinter m;
     m.setFont(op.font);
     QString t = op.text;
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
+    while (t.endsWith(QLatin1Char(' '))) t.chop(1);
     return op.x + m.textWidth(t);
 }
 
@@ -458,12 +450,9 @@ TEST_F(UsJobTest, CrowdedRecordKeepsToItsBand)
         EXPECT_LE(rightEdge(op), width + 1e-6);
         if (op.page != 1 || op.y >= 97) continue;
         EXPECT_LE(op.y + op.font.size * 25.4 / 72, 97); // above the band's rule
-        if (op.text.endsWith(QLatin1Char('>')) && op.text.contains(S("   <")))
-            classLine = &op;
-        else if (!classLine && op.y >= 12)
-            parties.push_back(op);
-        else if (classLine && op.y > classLine->y && op.x < 100)
-            EXPECT_LE(rightEdge(op), 107); // the first column
+        if (op.text.endsWith(QLatin1Char('>')) && op.text.contains(S("   <"))) classLine = &op;
+        else if (!classLine && op.y >= 12) parties.push_back(op);
+        else if (classLine && op.y > classLine->y && op.x < 100) EXPECT_LE(rightEdge(op), 107); // the first column
     }
     ASSERT_GE(parties.size(), 3u);
     EXPECT_DOUBLE_EQ(parties.front().y, 12);
@@ -612,8 +601,7 @@ TEST_F(UsJobTest, ListFilesHaveHeadRowsAndTail)
         TestSession s;
         FakeView v;
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : threeDocs())
-            builders.push_back(usFolder(d));
+        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
         const auto paths = writeBatch(dir.file(S("b")), builders);
         auto& st = s.state();
         recordBatch(st, dir.file(S("b")), paths);
@@ -697,8 +685,7 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         TestSession s;
         FakeView v;
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : threeDocs())
-            builders.push_back(usFolder(d));
+        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
         const auto paths = writeBatch(dir.file(S("b")), builders);
         auto& st = s.state();
         recordBatch(st, dir.file(S("b")), paths);
@@ -708,8 +695,7 @@ TEST_F(UsJobTest, StopsBeforeAnyOutput)
         st.ProgramFolder = dir.path();
         st.OutputModeCode = S("8");
         st.OutputFileName = S("list.htm");
-        for (const auto& a : c.answers)
-            s.dialogs.queue(a);
+        for (const auto& a : c.answers) s.dialogs.queue(a);
         jobrunner::UsJob(*s.session, v).run();
         EXPECT_TRUE(s.programEnd.ended());
         EXPECT_TRUE(s.dialogs.unanswered.isEmpty());
@@ -779,8 +765,7 @@ TEST_F(UsJobTest, LongHeadStaysClearOfTheMarkAndTheFirstEntry)
         TestSession s;
         FakeView v;
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : threeDocs())
-            builders.push_back(usFolder(d));
+        for (const auto& d : threeDocs()) builders.push_back(usFolder(d));
         const QString batch = dir.file(S("PP0301"));
         recordBatch(s.state(), batch, writeBatch(batch, builders));
         s.state().OutputModeCode = S(code);
@@ -840,8 +825,7 @@ TEST_F(UsJobTest, RegisteredMarkFollowsTheFirstFolder)
         auto docs = threeDocs();
         if (c.ppDocument >= 0) docs[size_t(c.ppDocument)].folder = S("PP") + docs[size_t(c.ppDocument)].folder.right(8);
         std::vector<DocFolderBuilder> builders;
-        for (const auto& d : docs)
-            builders.push_back(usFolder(d));
+        for (const auto& d : docs) builders.push_back(usFolder(d));
         const QString batch = dir.file(QString::fromLatin1(c.batch));
         const auto paths = writeBatch(batch, builders);
         recordBatch(s.state(), batch, paths);

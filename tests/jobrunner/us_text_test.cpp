@@ -16,10 +16,7 @@ using tovrin::test::S;
 using tovrin::test::us::tagLine;
 
 // One millimetre per character: layout rules become easy to follow.
-double charWidth(const QString& s)
-{
-    return double(s.size());
-}
+double charWidth(const QString& s) { return double(s.size()); }
 
 } // namespace
 
@@ -159,8 +156,7 @@ TEST(UsTextLayout, TitleLinesAreStretchedButTheLast)
 
     UsBand band2;
     QString title;
-    for (int i = 0; i < 30; ++i)
-        title += S("word ");
+    for (int i = 0; i < 30; ++i) title += S("word ");
     const auto lines = wrapUsTitle(title, band2, charWidth);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_GT(charWidth(lines[0].text), 82.0); // widened just past the limit
@@ -383,8 +379,7 @@ TEST(UsTextLayout, BandUnderALongPartiesLine)
         ASSERT_FALSE(out.empty());
         EXPECT_DOUBLE_EQ(out.front().y, 92 + drop + 4.0 * extra + 17 + 3.9);
         // The last line of a column stays above the band's rule (5 mm past the band's 92 mm).
-        for (const auto& l : out)
-            EXPECT_LE(l.y + 3.9, 92 + 92 + 5 - 1) << l.y;
+        for (const auto& l : out) EXPECT_LE(l.y + 3.9, 92 + 92 + 5 - 1) << l.y;
     }
 }
 

@@ -79,8 +79,9 @@ TEST(WordCutter, CutsWithEveryOptionCleared)
         const char16_t* text;
         const char16_t* words;
     } cases[] = {
-        {u"化学的変化", u"化学的変化"},     {u"第１実施例", u"第/実施例"}, {u"方法等", u"方法等"},
-        {u"サーバーとクライアント", u"サーバー/クライアント"}, {u"ぺージ装置", u"装置"}, {u"デ・ータ", u"デ"},
+        {u"化学的変化", u"化学的変化"}, {u"第１実施例", u"第/実施例"},
+        {u"方法等", u"方法等"},         {u"サーバーとクライアント", u"サーバー/クライアント"},
+        {u"ぺージ装置", u"装置"},       {u"デ・ータ", u"デ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
@@ -91,7 +92,8 @@ TEST(WordCutter, CutsWithEveryOptionCleared)
 TEST(WordCutter, ReportsEveryCharacterPosition)
 {
     std::vector<qsizetype> seen;
-    CutWords(QStringLiteral("装置の"), CutOptions{}, [](const QString&) {}, [&](qsizetype p) { seen.push_back(p); });
+    CutWords(
+        QStringLiteral("装置の"), CutOptions{}, [](const QString&) {}, [&](qsizetype p) { seen.push_back(p); });
     EXPECT_EQ(seen, (std::vector<qsizetype>{1, 2, 3}));
 }
 
@@ -108,8 +110,8 @@ TEST(TextCompare, IgnoresCaseWidthAndKanaType)
     const struct {
         const char16_t* typed;
         const char16_t* page;
-    } dashes[] = {{u"ばね〜座金", u"ばね～座金"}, {u"Ｘ−線", u"Ｘ－線"}, {u"A—B", u"A―B"}, {u"a‖b", u"a∥b"},
-                  {u"¢¬£", u"￠￢￡"}};
+    } dashes[] = {
+        {u"ばね〜座金", u"ばね～座金"}, {u"Ｘ−線", u"Ｘ－線"}, {u"A—B", u"A―B"}, {u"a‖b", u"a∥b"}, {u"¢¬£", u"￠￢￡"}};
     for (const auto& d : dashes) {
         SCOPED_TRACE(QString::fromUtf16(d.typed).toStdString());
         EXPECT_TRUE(textEqual(d.typed, d.page));
@@ -153,8 +155,8 @@ TEST(SlotFile, KeepsBothListsAndJoinsLinesOnReading)
     const QString path = dir.file(QStringLiteral("_shiteiWD3.txt"));
     EXPECT_FALSE(ReadSlotFile(path).has_value());
     ASSERT_TRUE(WriteSlotFile(path, {QStringLiteral("装置\n方法\n手段"), QStringLiteral("部材")}));
-    EXPECT_EQ(test::readLines(path),
-              (QStringList{QStringLiteral("装置"), QStringLiteral("方法"), QStringLiteral("手段"), QStringLiteral("/不要語/部材")}));
+    EXPECT_EQ(test::readLines(path), (QStringList{QStringLiteral("装置"), QStringLiteral("方法"),
+                                                  QStringLiteral("手段"), QStringLiteral("/不要語/部材")}));
     const auto back = ReadSlotFile(path);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->designated, QStringLiteral("装置方法手段"));
@@ -169,7 +171,8 @@ TEST(SlotFile, KeepsBothListsAndJoinsLinesOnReading)
     EXPECT_TRUE(plain->designated.isEmpty() && plain->unneeded.isEmpty());
 
     // A slot file saved by an editor in UTF-8 with its mark reads as the same lists.
-    const auto utf8 = ReadSlotFile(dir.write(QStringLiteral("utf8.txt"), "\xEF\xBB\xBF" + QStringLiteral("装置,〜方法\n/不要語/部材").toUtf8()));
+    const auto utf8 = ReadSlotFile(
+        dir.write(QStringLiteral("utf8.txt"), "\xEF\xBB\xBF" + QStringLiteral("装置,〜方法\n/不要語/部材").toUtf8()));
     ASSERT_TRUE(utf8);
     EXPECT_EQ(utf8->designated, QStringLiteral("装置,〜方法"));
     EXPECT_EQ(utf8->unneeded, QStringLiteral("部材"));
@@ -213,7 +216,8 @@ TEST(PageCleaning, NestedBreaksCleanToThePlainPage)
         EXPECT_EQ(CleanPage(head + nestedBreaks(depth) + tail, false), plain) << depth;
         // Twice in a row; one mark short of closing, the outermost open mark stays, as removing
         // until none is left leaves it.
-        EXPECT_EQ(CleanPage(head + nestedBreaks(depth) + nestedBreaks(depth) + tail, true), QStringLiteral("装置方法（ＬＥＤ）部材です"))
+        EXPECT_EQ(CleanPage(head + nestedBreaks(depth) + nestedBreaks(depth) + tail, true),
+                  QStringLiteral("装置方法（ＬＥＤ）部材です"))
             << depth;
         EXPECT_EQ(CleanPage(QStringLiteral("装置") + nestedBreaks(depth).chopped(2) + QStringLiteral("方法"), true),
                   depth == 1 ? QStringLiteral("装置<B方法") : QStringLiteral("装置＜ｂ方法"))
@@ -236,7 +240,8 @@ protected:
     {
         QStringList out;
         for (int i = 1; i <= s.KwTotal; ++i)
-            out << s.KwWord[i] + QLatin1Char('=') + QString::number(s.KwDocCount[i]) + QLatin1Char(':') + s.KwDocList[i];
+            out << s.KwWord[i] + QLatin1Char('=') + QString::number(s.KwDocCount[i]) + QLatin1Char(':') +
+                       s.KwDocList[i];
         return out;
     }
 };
@@ -246,7 +251,8 @@ TEST_F(Extraction, GrammarAndUnneededWordsSplitThePage)
     rules.grammar = {QStringLiteral("方法")};
     rules.unneeded = {QStringLiteral("データ")};
     ExtractDocument(s, QStringLiteral("<B>製造方法の説明でーた処理"), QStringLiteral("D1"), rules);
-    EXPECT_EQ(table(), (QStringList{QStringLiteral("製造=1:D1,"), QStringLiteral("説明=1:D1,"), QStringLiteral("処理=1:D1,")}));
+    EXPECT_EQ(table(),
+              (QStringList{QStringLiteral("製造=1:D1,"), QStringLiteral("説明=1:D1,"), QStringLiteral("処理=1:D1,")}));
 }
 
 TEST_F(Extraction, DesignatedWordsCountOncePerDocumentAndKeepTheirForm)
@@ -325,7 +331,8 @@ TEST_F(Extraction, TableStopsAtItsSizeAndParenthesesFollowTheOption)
 TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
 {
     test::TempDir dir;
-    dir.writeLines(QStringLiteral("batch/AA00000001/sel.htm"), {QStringLiteral("<HTML><B>装置"), QStringLiteral("構成</HTML>")});
+    dir.writeLines(QStringLiteral("batch/AA00000001/sel.htm"),
+                   {QStringLiteral("<HTML><B>装置"), QStringLiteral("構成</HTML>")});
     dir.mkdir(QStringLiteral("batch/AA00000002")); // no page: adds nothing
     dir.writeLines(QStringLiteral("batch/AA00000003/SEL.HTM"), {QStringLiteral("<B>装置構成")});
     for (int i = 1; i <= 3; ++i) s.ItemFolders.set(1, i, dir.file(QStringLiteral("batch/AA0000000%1").arg(i)));
@@ -357,8 +364,7 @@ TEST_F(Extraction, APageAboveItsBoundIsPassedOverAndNamed)
     const QString huge = dir.write(QStringLiteral("batch/AA00000002/sel.htm"), "<B>装置構成");
     ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), off_t(500) << 20), 0);
     dir.writeLines(QStringLiteral("batch/AA00000003/sel.htm"), {QStringLiteral("<B>装置構成")});
-    for (int i = 1; i <= 3; ++i)
-        s.ItemFolders.set(1, i, dir.file(QStringLiteral("batch/AA0000000%1").arg(i)));
+    for (int i = 1; i <= 3; ++i) s.ItemFolders.set(1, i, dir.file(QStringLiteral("batch/AA0000000%1").arg(i)));
     s.ItemCount = 3;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);

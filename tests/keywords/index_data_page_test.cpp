@@ -93,7 +93,8 @@ TEST(WordData, SavesAndReopensTheTable)
     fill(s, {{S(u"樹脂"), 3}, {S(u"装置"), 1}});
     ASSERT_TRUE(SaveWordData(s));
     const QString file = dir.file(S(u"worddata.txt"));
-    EXPECT_EQ(test::readAll(file), platform::cp932::encode(s.SourceFolder + S(u"\r\n樹脂,3,D11,D12,D13,\r\n装置,1,D21,\r\n")));
+    EXPECT_EQ(test::readAll(file),
+              platform::cp932::encode(s.SourceFolder + S(u"\r\n樹脂,3,D11,D12,D13,\r\n装置,1,D21,\r\n")));
 
     shared::SharedState r;
     r.SourceFolder = dir.path();
@@ -139,7 +140,8 @@ TEST(WordData, AFolderNamedWithAWaveDashIsFoundAgain)
 TEST(WordData, ReadsLenientlyAndReportsAnUnreadableFile)
 {
     test::TempDir dir;
-    dir.writeLines(S(u"worddata.txt"), {S(u"/data/src"), S(u"樹脂,0012,A,B,"), S(u"壊れた行"), S(u"片方,3"), S(u"空,,")});
+    dir.writeLines(S(u"worddata.txt"),
+                   {S(u"/data/src"), S(u"樹脂,0012,A,B,"), S(u"壊れた行"), S(u"片方,3"), S(u"空,,")});
     shared::SharedState s;
     s.SourceFolder = dir.path();
     ASSERT_EQ(LoadWordData(s), LoadResult::Loaded);
@@ -170,7 +172,8 @@ TEST(WordData, KeywordsPastTheTableAreCountedAndReported)
     counter.count(S(u"語11999"), S(u"AA02")); // met again: still one word left out
     EXPECT_EQ(s.KwTotal, 9000);
     EXPECT_EQ(counter.leftOut(), 3000);
-    EXPECT_EQ(LeftOutMessage(counter.leftOut()), S(u"キーワードが 9000 語を超えました。超えた 3000 語は分析に入れていません。"));
+    EXPECT_EQ(LeftOutMessage(counter.leftOut()),
+              S(u"キーワードが 9000 語を超えました。超えた 3000 語は分析に入れていません。"));
 
     // A saved analysis longer than the table: the keywords past it are counted.
     test::TempDir dir;
@@ -207,7 +210,8 @@ TEST(HitPage, LinksTheDocumentsAndMarksTheKeyword)
     EXPECT_EQ(RewriteHitLine(S(u"前の抄録 だけ"), S(u"zz"), ids, 1, false), S(u"前の抄録 だけ"));
     // A keyword typed with "〜" marks the page's "～", from the tree and from the map.
     for (const bool exact : {false, true})
-        EXPECT_EQ(RewriteHitLine(S(u"ばね～座金の"), S(u"ばね〜座金"), ids, 1, exact), S(u"<U><B>ばね〜座金</B></U>の"));
+        EXPECT_EQ(RewriteHitLine(S(u"ばね～座金の"), S(u"ばね〜座金"), ids, 1, exact),
+                  S(u"<U><B>ばね〜座金</B></U>の"));
 }
 
 // A keyword that the mark itself holds ("B", "U", ">") is marked once a hit: the search goes on
@@ -229,7 +233,8 @@ TEST(HitPage, ReadsOnlyPlainFolderIdsAndEscapesThemInAnchors)
 {
     test::TempDir dir;
     const QString src = dir.file(S(u"batch12"));
-    dir.write(S(u"batch12/AA01/sel.htm"), platform::cp932::encode(S(u"<A HREF=p>前の抄録</A> <A HREF=n>次の抄録</A>装置\r\n")));
+    dir.write(S(u"batch12/AA01/sel.htm"),
+              platform::cp932::encode(S(u"<A HREF=p>前の抄録</A> <A HREF=n>次の抄録</A>装置\r\n")));
     dir.write(S(u"x/sel.htm"), platform::cp932::encode(S(u"秘密の装置\r\n"))); // beside the source folder
     HitPageRequest r{S(u"装置 (3)"), S(u"../x,AA01,a\"b>,"), src, S(u"srv.example"), false};
     const QString all = HitPageLines(r, {}).join(S(u"\n"));
@@ -245,20 +250,25 @@ TEST(HitPage, BuildsThePageWithKeyDrawings)
 {
     test::TempDir dir;
     const QString src = dir.file(S(u"batch12"));
-    dir.write(S(u"batch12/AA01/sel.htm"), platform::cp932::encode(S(u"<NOBR>x</NOBR><BR>\r\n<IMG SRC=./KeyImg.gif>装置\r\n")));
+    dir.write(S(u"batch12/AA01/sel.htm"),
+              platform::cp932::encode(S(u"<NOBR>x</NOBR><BR>\r\n<IMG SRC=./KeyImg.gif>装置\r\n")));
     dir.write(S(u"batch12/AA02/sel.htm"), platform::cp932::encode(S(u"<NOBR>y</NOBR><BR>装置\nnext")));
     HitPageRequest r{S(u"装置 (3)"), S(u"AA01,AA02,AA03,"), src, S(u"srv.example"), false};
     int pumps = 0;
     const QStringList page = HitPageLines(r, [&] { ++pumps; });
     EXPECT_GT(pumps, 3);
     ASSERT_GE(page.size(), 8);
-    EXPECT_EQ(page.mid(0, 4), (QStringList{S(u"<HTML>"), S(u"<HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"> </HEAD>"), S(u"<BODY>"), S(u"◆ 装置 ・・・ 3件<BR><BR>")}));
+    EXPECT_EQ(page.mid(0, 4),
+              (QStringList{S(u"<HTML>"),
+                           S(u"<HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"> </HEAD>"),
+                           S(u"<BODY>"), S(u"◆ 装置 ・・・ 3件<BR><BR>")}));
     const QString all = page.join(S(u"\n"));
     EXPECT_TRUE(all.contains(S(u"<IMG SRC=\"") + src + S(u"/AA01/KeyImg.gif\">")));
     // A page with lone LF ends is one line; it gets the server's drawing once.
-    EXPECT_TRUE(all.contains(S(u"</NOBR><BR>\r\n<IMG SRC=http://srv.example/pat_www/image?12AA02/KeyImg.gif BORDER=\"0\" ALIGN=RIGHT><U><B>装置</B></U>\nnext")));
+    EXPECT_TRUE(all.contains(S(
+        u"</NOBR><BR>\r\n<IMG SRC=http://srv.example/pat_www/image?12AA02/KeyImg.gif BORDER=\"0\" ALIGN=RIGHT><U><B>装置</B></U>\nnext")));
     EXPECT_EQ(all.count(S(u"pat_www")), 1);
-    EXPECT_TRUE(all.contains(S(u"AA03")));     // a missing page still has its block
+    EXPECT_TRUE(all.contains(S(u"AA03"))); // a missing page still has its block
     EXPECT_EQ(page.mid(page.size() - 2), (QStringList{S(u"</BODY>"), S(u"</HTML>")}));
 
     const QStringList none = HitPageLines({S(u"語 (0)"), QString(), src, QString(), false});
@@ -279,10 +289,10 @@ TEST(MapGeometry, LineWidthsAndSharedDocuments)
         ShownRange range;
         bool drop;
         int width;
-    } cases[] = {{1, 1, {10, 1}, false, 1},      {3, 1, {10, 1}, false, 2},     {5, 1, {10, 1}, false, 4},
-                 {10, 1, {10, 1}, false, 12},    {60, 1, {120, 1}, false, 4},   {1, 1, {0, 0}, false, 1},
-                 {1, 0.81, {10, 1}, false, 1},   {2, 2, {4, 1}, false, 26},     {1, 2, {4, 1}, true, 14},
-                 {4, 2, {4, 1}, true, 96},       {150, 1, {250, 150}, false, 1}, {200, 1, {250, 150}, false, 4},
+    } cases[] = {{1, 1, {10, 1}, false, 1},       {3, 1, {10, 1}, false, 2},      {5, 1, {10, 1}, false, 4},
+                 {10, 1, {10, 1}, false, 12},     {60, 1, {120, 1}, false, 4},    {1, 1, {0, 0}, false, 1},
+                 {1, 0.81, {10, 1}, false, 1},    {2, 2, {4, 1}, false, 26},      {1, 2, {4, 1}, true, 14},
+                 {4, 2, {4, 1}, true, 96},        {150, 1, {250, 150}, false, 1}, {200, 1, {250, 150}, false, 4},
                  {250, 1, {250, 150}, false, 12}, {7, 1, {7, 7}, false, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shared);
@@ -318,7 +328,7 @@ TEST(MapGeometry, LineWidthsAndSharedDocuments)
         bool more;
         int sharing, next;
     } limits[] = {{60, true, 435, 75}, {60, false, 435, 48}, {1, true, 435, 2}, {2, false, 435, 1},
-                  {1, false, 435, 1}, {40, true, 45, 45},   {4, true, 100, 5}};
+                  {1, false, 435, 1},  {40, true, 45, 45},   {4, true, 100, 5}};
     for (const auto& l : limits) EXPECT_EQ(NextPairLimit(l.limit, l.more, l.sharing), l.next) << l.limit << l.more;
 }
 

@@ -7,11 +7,11 @@
 namespace tovrin::test {
 
 struct PageRecord {
-    QString number;   // as the header shows it: "US5123456 B1"
+    QString number; // as the header shows it: "US5123456 B1"
     QString title;
-    QString abstract; // the English abstract text
-    QString clip = {};     // clip file name, e.g. "US5123456.png"; empty for none
-    QString extra = {};    // lines after the abstract, before the class lines
+    QString abstract;   // the English abstract text
+    QString clip = {};  // clip file name, e.g. "US5123456.png"; empty for none
+    QString extra = {}; // lines after the abstract, before the class lines
 };
 
 // The anchor name of a record: its number without blanks.
@@ -25,8 +25,7 @@ inline QStringList recordLines(const PageRecord& r, int index, int total)
       << QStringLiteral("<A HREF=\"#TOC\">Return to Table of Contents</A>")
       << QStringLiteral("<B>Record %1 of %2</B>").arg(index).arg(total)
       << QStringLiteral("<CENTER><B>%1</B></CENTER>").arg(r.number)
-      << QStringLiteral("<CENTER><B>%1</B></CENTER>").arg(r.title)
-      << QStringLiteral("<CENTER>Acme Motors Inc</CENTER>")
+      << QStringLiteral("<CENTER><B>%1</B></CENTER>").arg(r.title) << QStringLiteral("<CENTER>Acme Motors Inc</CENTER>")
       << QStringLiteral("<CENTER><B>Application No.: </B>07/123456, <B>Filed</B> 19990312, "
                         "<B>Granted</B> 20010105</CENTER>");
     if (!r.clip.isEmpty()) l << QStringLiteral("<IMG SRC=\"/clips/%1\">").arg(r.clip);

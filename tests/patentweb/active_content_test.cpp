@@ -16,10 +16,7 @@ namespace hf = tovrin::patentweb::htmlfile;
 
 namespace {
 
-QString S(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
 
 // Characters outside printable ASCII as \uXXXX, for messages.
 std::string shown(const QString& text)
@@ -194,23 +191,22 @@ TEST(ActiveContent, KeepsAbstractPagesAsTheyStand)
 TEST(ActiveContent, QuickTestAgreesWithTheRemovalOnRandomTexts)
 {
     const QStringList pieces = {
-        QStringLiteral("<"),        QStringLiteral(">"),       QStringLiteral("/"),          QStringLiteral(" "),
-        QStringLiteral("\n"),       QStringLiteral("\""),      QStringLiteral("'"),          QStringLiteral("="),
-        QStringLiteral("!"),        QStringLiteral("-"),       QStringLiteral("--"),         QStringLiteral("?"),
-        QStringLiteral("&"),        QStringLiteral("#"),       QStringLiteral(":"),          QStringLiteral("script"),
-        QStringLiteral("SCRIPT"),   QStringLiteral("iframe"),  QStringLiteral("img"),        QStringLiteral("b"),
-        QStringLiteral("a"),        QStringLiteral("title"),   QStringLiteral("style"),      QStringLiteral("src"),
-        QStringLiteral("href"),     QStringLiteral("onerror"), QStringLiteral("javascript"), QStringLiteral("http"),
-        QStringLiteral("x"),        QStringLiteral("特許"),    QStringLiteral("&#58;"),      QStringLiteral("name"),
-        QStringLiteral("GETCLIP_"), QStringLiteral("textarea"), QStringLiteral("option"), QStringLiteral("\0"),
+        QStringLiteral("<"),        QStringLiteral(">"),        QStringLiteral("/"),          QStringLiteral(" "),
+        QStringLiteral("\n"),       QStringLiteral("\""),       QStringLiteral("'"),          QStringLiteral("="),
+        QStringLiteral("!"),        QStringLiteral("-"),        QStringLiteral("--"),         QStringLiteral("?"),
+        QStringLiteral("&"),        QStringLiteral("#"),        QStringLiteral(":"),          QStringLiteral("script"),
+        QStringLiteral("SCRIPT"),   QStringLiteral("iframe"),   QStringLiteral("img"),        QStringLiteral("b"),
+        QStringLiteral("a"),        QStringLiteral("title"),    QStringLiteral("style"),      QStringLiteral("src"),
+        QStringLiteral("href"),     QStringLiteral("onerror"),  QStringLiteral("javascript"), QStringLiteral("http"),
+        QStringLiteral("x"),        QStringLiteral("特許"),     QStringLiteral("&#58;"),      QStringLiteral("name"),
+        QStringLiteral("GETCLIP_"), QStringLiteral("textarea"), QStringLiteral("option"),     QStringLiteral("\0"),
     };
     QRandomGenerator rng(20261213);
     int changed = 0;
     for (int round = 0; round < 30000; ++round) {
         QString text;
         const int n = int(rng.bounded(0, 40));
-        for (int i = 0; i < n; ++i)
-            text += pieces[int(rng.bounded(qsizetype(pieces.size())))];
+        for (int i = 0; i < n; ++i) text += pieces[int(rng.bounded(qsizetype(pieces.size())))];
         const QString safe = sanitizeHtml(text);
         ASSERT_EQ(holdsActiveContent(text), safe != text) << shown(text);
         ASSERT_EQ(sanitizeHtml(safe), safe) << shown(text);
@@ -259,8 +255,7 @@ TEST(ActiveContent, EveryWriterUsesTheOneRule)
 TEST(ActiveContent, NestedPiecesInOnePass)
 {
     QString page;
-    while (page.size() < (1 << 20))
-        page += QStringLiteral("<ifr<iframe>ame>");
+    while (page.size() < (1 << 20)) page += QStringLiteral("<ifr<iframe>ame>");
     QElapsedTimer t;
     t.start();
     const QString safe = sanitizeHtml(page);

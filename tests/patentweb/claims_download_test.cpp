@@ -140,16 +140,19 @@ TEST(ClaimsReplyTest, NamesRangesAndAddresses)
         const char* asked;
         bool published;
     } kinds[] = {
-        {"10987654", "10987654", false}, {"7654321", "7654321", false}, {"10,987,654", "10987654", false},
-        {"7,654,321", "7654321", false}, {"RE48765", "RE48765", false}, {"D912345", "D912345", false},
-        {"20240098765", "20240098765", true}, {"2024/0098765", "20240098765", true}, {"2024009876", "2024009876", false},
+        {"10987654", "10987654", false},      {"7654321", "7654321", false},
+        {"10,987,654", "10987654", false},    {"7,654,321", "7654321", false},
+        {"RE48765", "RE48765", false},        {"D912345", "D912345", false},
+        {"20240098765", "20240098765", true}, {"2024/0098765", "20240098765", true},
+        {"2024009876", "2024009876", false},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.number);
         EXPECT_EQ(isPublishedApplication(S(k.number)), k.published);
         const QString url = claimsRequestUrl(S(k.number));
         EXPECT_TRUE(url.contains(k.published ? S("appft1.uspto.gov") : S("patft.uspto.gov"))) << url.toStdString();
-        EXPECT_TRUE(url.contains(S("s1='") + S(k.asked) + (k.published ? S("'.PGNR.") : S("'.WKU.")))) << url.toStdString();
+        EXPECT_TRUE(url.contains(S("s1='") + S(k.asked) + (k.published ? S("'.PGNR.") : S("'.WKU."))))
+            << url.toStdString();
     }
 }
 
@@ -188,7 +191,8 @@ TEST_F(ClaimsDownloadTest, AllClaimsOfTheUsRecordsMergedIntoTheCPage)
     EXPECT_TRUE(view.runLook);
     EXPECT_EQ(view.final, S("読込完了,対象3件"));
     ASSERT_FALSE(view.captions.isEmpty());
-    EXPECT_TRUE(view.captions.first().startsWith(S("ﾃﾞｰﾀ取込み中◇ 1/3 5123456\n"))) << view.captions.first().toStdString();
+    EXPECT_TRUE(view.captions.first().startsWith(S("ﾃﾞｰﾀ取込み中◇ 1/3 5123456\n")))
+        << view.captions.first().toStdString();
     EXPECT_EQ(view.colours.first(), kFetchColour);
     // No work file is left beside the page.
     EXPECT_EQ(QDir(dir.file(S("data"))).entryList(QDir::Files).size(), 2);
@@ -213,7 +217,8 @@ TEST_F(ClaimsDownloadTest, APageSavedTodayGivesTheServersMergedPage)
     for (const char* mark : {"<P>", "<A NAME=\"", "<B>Record ", "<B>Claim(s):</B>", "</PRE>"})
         EXPECT_EQ(pages[1].count(S(mark)), pages[0].count(S(mark))) << mark;
     EXPECT_EQ(pages[0].count(S("<P>")), 9);
-    EXPECT_EQ(test::RewriteTags(pages[1], false, QLatin1Char('"')), test::RewriteTags(pages[0], false, QLatin1Char('"')));
+    EXPECT_EQ(test::RewriteTags(pages[1], false, QLatin1Char('"')),
+              test::RewriteTags(pages[0], false, QLatin1Char('"')));
 }
 
 // The claims road and the plain road to PatWebF: the page's scripted "More" links go on both
@@ -290,8 +295,7 @@ TEST_F(ClaimsDownloadTest, BusyServerIsWaitedOutThenRetried)
     ASSERT_GE(first, 0) << view.captions.join(S(" | ")).toStdString();
     EXPECT_EQ(view.colours[first], kWaitColour);
     // The countdown steps down once a second to 1.
-    for (int s = 20; s >= 1; --s)
-        EXPECT_TRUE(view.captions.contains(S("●ﾕｰｻﾞ超過。待機中 %1秒● 1/3").arg(s))) << s;
+    for (int s = 20; s >= 1; --s) EXPECT_TRUE(view.captions.contains(S("●ﾕｰｻﾞ超過。待機中 %1秒● 1/3").arg(s))) << s;
     EXPECT_FALSE(view.captions.contains(S("●ﾕｰｻﾞ超過。待機中 0秒● 1/3")));
     EXPECT_TRUE(view.captions.last().startsWith(S("ﾃﾞｰﾀ取込み中"))) << "the retry follows";
     EXPECT_EQ(view.final, S("読込完了,対象3件"));
@@ -366,7 +370,8 @@ TEST_F(ClaimsDownloadTest, NothingToFetchIsSaid)
 // every record heading after it stays a heading, and the page reads the same when cleaned again.
 TEST(ClaimsMergedPage, AnOpenElementEndsWithItsRecord)
 {
-    for (const char* open : {"<TEXTAREA>", "<title>", "<NOSCRIPT>", "<xmp>", "<script>", "<style>", "<!--", "<select><option>"}) {
+    for (const char* open :
+         {"<TEXTAREA>", "<title>", "<NOSCRIPT>", "<xmp>", "<script>", "<style>", "<!--", "<select><option>"}) {
         SCOPED_TRACE(open);
         QStringList lines = test::savedPage(test::threeRecords());
         bool put = false;
@@ -437,7 +442,8 @@ TEST_F(ClaimsDownloadTest, EightDigitPatentsAreAskedOfThePatentServer)
     published.on(kParser, {200, claimsReply("1. A published motor.")});
     server.responder = [](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
         if (!q.path.contains("10111222")) return std::nullopt;
-        return test::LoopbackServer::Reply{200, "<HTML><BODY>Full text is not available for this patent.</BODY></HTML>"};
+        return test::LoopbackServer::Reply{200,
+                                           "<HTML><BODY>Full text is not available for this patent.</BODY></HTML>"};
     };
     page(test::savedPage({{S("US10987654 B2"), S("Motor"), S("A motor turns.")},
                           {S("US7,654,321 B1"), S("Rotor"), S("A rotor turns.")},
@@ -449,8 +455,10 @@ TEST_F(ClaimsDownloadTest, EightDigitPatentsAreAskedOfThePatentServer)
     for (const auto& r : server.requests) asked << QString::fromLatin1(r.path);
     ASSERT_EQ(asked.size(), 3) << asked.join(S(" | ")).toStdString();
     EXPECT_TRUE(asked[2].contains(S("10111222")));
-    EXPECT_TRUE(asked[0].contains(S("10987654%27.WKU.")) || asked[0].contains(S("10987654'.WKU."))) << asked[0].toStdString();
-    EXPECT_TRUE(asked[1].contains(S("7654321%27.WKU.")) || asked[1].contains(S("7654321'.WKU."))) << asked[1].toStdString();
+    EXPECT_TRUE(asked[0].contains(S("10987654%27.WKU.")) || asked[0].contains(S("10987654'.WKU.")))
+        << asked[0].toStdString();
+    EXPECT_TRUE(asked[1].contains(S("7654321%27.WKU.")) || asked[1].contains(S("7654321'.WKU.")))
+        << asked[1].toStdString();
     ASSERT_EQ(published.requests.size(), 1);
     EXPECT_TRUE(published.requests[0].path.contains(".PGNR.&OS=DN/20240098765"));
 
@@ -468,7 +476,8 @@ TEST_F(ClaimsDownloadTest, AReplyCutShortIsRetriedThenCountedAsFailed)
     QByteArray body = claimsReply("1. A cut motor.");
     body += QByteArray(600 - body.size(), ' ');
     test::LoopbackServer::Reply cut;
-    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: 600\r\nConnection: close\r\n\r\n" + body.left(400);
+    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: 600\r\nConnection: close\r\n\r\n" +
+              body.left(400);
     server.queue(kParser, cut); // first record: cut twice
     server.queue(kParser, cut);
     server.queue(kParser, cut); // second record: cut, then whole
@@ -548,7 +557,8 @@ TEST_F(ClaimsDownloadTest, AReplyPastItsCapYieldsItsClaimsOrSaysSo)
 
     EXPECT_EQ(server.requests.size(), 2) << "a reply too large is not asked again";
     EXPECT_EQ(merged().count(S("1. A long motor.")), 1);
-    EXPECT_TRUE(view.captions.filter(S("miss data 1 応答が大きすぎます")).size() > 0) << view.captions.join(S(" | ")).toStdString();
+    EXPECT_TRUE(view.captions.filter(S("miss data 1 応答が大きすぎます")).size() > 0)
+        << view.captions.join(S(" | ")).toStdString();
     EXPECT_TRUE(view.captions.filter(S("Timeout")).isEmpty());
     EXPECT_EQ(view.final, S("読込完了,対象2件 (失敗1件)"));
 }

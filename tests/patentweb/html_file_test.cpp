@@ -101,12 +101,14 @@ TEST(HtmlFileLinks, FullTextLinksByCountry)
     EXPECT_EQ(hf::FullTextLink(QStringLiteral("GB2123456")), QStringLiteral("&nbsp;&nbsp;[Full/Text] "));
     const hf::LinkHosts hosts = hf::LinkHosts::current();
     // The table sends DE to the full-text server and takes 11 characters as a publication.
-    EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("DE19912345A1"), hosts).contains(QStringLiteral("'.WKU.&OS=PN/19912345")));
+    EXPECT_TRUE(
+        hf::TableFullTextCell(QStringLiteral("DE19912345A1"), hosts).contains(QStringLiteral("'.WKU.&OS=PN/19912345")));
     EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("US20030012345A1"), hosts).contains(QStringLiteral("'.PGNR.")));
     EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("US5123456B1"), hosts).endsWith(QStringLiteral(">FT</A></font>")));
     EXPECT_TRUE(hf::TableFullTextCell(QStringLiteral("JP10123A"), hosts).contains(QStringLiteral("PN=JP10123&")));
     EXPECT_EQ(hf::ImageLink({}, QStringLiteral("US1")), QStringLiteral("&nbsp;&nbsp;[Full/Image]"));
-    EXPECT_EQ(hf::NormaliseCgiServer(QStringLiteral("cgi.example/img?pn=")), QStringLiteral("http://cgi.example/img?pn="));
+    EXPECT_EQ(hf::NormaliseCgiServer(QStringLiteral("cgi.example/img?pn=")),
+              QStringLiteral("http://cgi.example/img?pn="));
     EXPECT_EQ(hf::NormaliseCgiServer(QStringLiteral("http://c/x")), QStringLiteral("http://c/x="));
 }
 
@@ -131,9 +133,12 @@ TEST(HtmlFileRender, BreaksImagesAndClassBlocks)
     // The first image's own extension names it, though a ".png" link follows.
     for (const char* ext : {".GIF", ".gif"}) {
         number = QStringLiteral("US5123456B1");
-        r = hf::RenderRecord(QStringLiteral("<IMAGE WIDTH=300 SRC=\"/clips/US5123456%1\"> <A HREF=\"/pdf/x.png\">PDF</A>").arg(QLatin1String(ext)),
-                             number, c);
-        EXPECT_TRUE(r.startsWith(QStringLiteral("<IMAGE WIDTH=300 Align = \"left\" NAME=\"GETCLIP_US5123456\"> <A HREF=\"/pdf/x.png\">")))
+        r = hf::RenderRecord(
+            QStringLiteral("<IMAGE WIDTH=300 SRC=\"/clips/US5123456%1\"> <A HREF=\"/pdf/x.png\">PDF</A>")
+                .arg(QLatin1String(ext)),
+            number, c);
+        EXPECT_TRUE(r.startsWith(
+            QStringLiteral("<IMAGE WIDTH=300 Align = \"left\" NAME=\"GETCLIP_US5123456\"> <A HREF=\"/pdf/x.png\">")))
             << r.toStdString();
     }
 
@@ -144,7 +149,8 @@ TEST(HtmlFileRender, BreaksImagesAndClassBlocks)
     f = hf::FramePiece(QStringLiteral("<HR><A NAME=\"US1A\"></A><B>Granted</B> 2001<P><B>US.Class:</B> 318<P>x"));
     EXPECT_TRUE(f.text.contains(QStringLiteral("2001<P><B>US.Class:</B> 318<P>x")));
     number = QStringLiteral("US5123456B1");
-    r = hf::RenderRecord(QStringLiteral("<a href=# onClick=\"go()\">PDF</a>x<IMG onerror=\"z()\" SRC=\"/c.png\">"), number, c);
+    r = hf::RenderRecord(QStringLiteral("<a href=# onClick=\"go()\">PDF</a>x<IMG onerror=\"z()\" SRC=\"/c.png\">"),
+                         number, c);
     EXPECT_TRUE(r.startsWith(QStringLiteral("x<IMG Align=\"left\" NAME=\"GETCLIP_US5123456\">"))) << r.toStdString();
 }
 
@@ -163,7 +169,8 @@ TEST(PatWebF, ProcessedFileOfThreeRecords)
     // The head lines, the policy after "<HEAD>": the loader's script and its load handler by their
     // hashes, nothing else.
     EXPECT_EQ(lines[0], head[0]);
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("<HEAD><META http-equiv=\"Content-Security-Policy\" content=\"script-src 'sha256-")));
+    EXPECT_TRUE(lines[1].startsWith(
+        QStringLiteral("<HEAD><META http-equiv=\"Content-Security-Policy\" content=\"script-src 'sha256-")));
     EXPECT_EQ(lines[1].count(QStringLiteral("'sha256-")), 2);
     EXPECT_TRUE(lines[1].contains(QStringLiteral("'unsafe-hashes'")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("object-src 'none'; base-uri 'none'")));
@@ -177,10 +184,13 @@ TEST(PatWebF, ProcessedFileOfThreeRecords)
     EXPECT_EQ(all.count(QStringLiteral("Inc  <br>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;<B>")), 3);
     EXPECT_TRUE(all.contains(QStringLiteral("<B>Sensor housing</B><br>   3. <A HREF=\"#DE19912345A1\">")));
     EXPECT_FALSE(all.contains(QStringLiteral("logo.gif")));
-    EXPECT_TRUE(all.contains(QStringLiteral("<B>1/3<FONT SIZE=4> [Back] <A HREF=\"#US20030012345A1\">[Next]</A></font></b><font size=3>")));
-    EXPECT_TRUE(all.contains(QStringLiteral("<B>3/3<FONT SIZE=4> <A HREF=\"#US20030012345A1\">[Back]</A> [Next]</font></b>")));
+    EXPECT_TRUE(all.contains(
+        QStringLiteral("<B>1/3<FONT SIZE=4> [Back] <A HREF=\"#US20030012345A1\">[Next]</A></font></b><font size=3>")));
+    EXPECT_TRUE(
+        all.contains(QStringLiteral("<B>3/3<FONT SIZE=4> <A HREF=\"#US20030012345A1\">[Back]</A> [Next]</font></b>")));
     EXPECT_TRUE(all.contains(QStringLiteral("Align = \"left\" NAME=\"GETCLIP_US5123456\"")));
-    EXPECT_TRUE(all.contains(QStringLiteral("<A Href=\"http://cgi.example/img?pn=US5123456\" target=\"_blank\">[Full/Image]</A>")));
+    EXPECT_TRUE(all.contains(
+        QStringLiteral("<A Href=\"http://cgi.example/img?pn=US5123456\" target=\"_blank\">[Full/Image]</A>")));
     EXPECT_TRUE(all.contains(QStringLiteral("<IMG SRC=\"/icons/pdf.gif\">")));
     EXPECT_EQ(all.count(QStringLiteral("<script"), Qt::CaseInsensitive), 1); // the clip loader's own
     EXPECT_FALSE(all.contains(QStringLiteral("alert(")));
@@ -223,24 +233,30 @@ TEST(PatWebF, NumberAndTitleTable)
     ASSERT_GT(lines.size(), 12);
     // The table runs no script.
     EXPECT_EQ(lines.mid(0, 12),
-              pf::HeadLines(QStringLiteral("Team A"), QStringLiteral("<META http-equiv=\"Content-Security-Policy\" content=\"script-src "
-                                                                     "'none'; object-src 'none'; base-uri 'none'; form-action 'none'\">")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("<tr><td>　<td>特許番号<td><font size=\"1\">全文</font><td>題名<td>出願人<td>発行日<td>担当<td>コメント")));
+              pf::HeadLines(QStringLiteral("Team A"),
+                            QStringLiteral("<META http-equiv=\"Content-Security-Policy\" content=\"script-src "
+                                           "'none'; object-src 'none'; base-uri 'none'; form-action 'none'\">")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(
+        "<tr><td>　<td>特許番号<td><font size=\"1\">全文</font><td>題名<td>出願人<td>発行日<td>担当<td>コメント")));
     const int row = int(lines.indexOf(QStringLiteral("  1<td VALIGN=\"TOP\">US5123456B1")));
     ASSERT_GT(row, 0) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lines[row + 1].contains(QStringLiteral("'.WKU.&OS=PN/5123456")));
     EXPECT_EQ(lines[row + 2], QStringLiteral("<td VALIGN=\"TOP\">Motor control device<td VALIGN=TOP>Acme Motors Inc"));
     EXPECT_EQ(lines[row + 3], QStringLiteral("<td VALIGN=\"TOP\">20010105"));
     EXPECT_TRUE(lines.contains(QStringLiteral("  3<td VALIGN=\"TOP\">DE19912345A1")));
-    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("</table>"), QStringLiteral("<BR></BODY></HTML>")}));
+    EXPECT_EQ(lines.mid(lines.size() - 2),
+              (QStringList{QStringLiteral("</table>"), QStringLiteral("<BR></BODY></HTML>")}));
     EXPECT_FALSE(lines.join(QString()).contains(QStringLiteral("[Next]")));
 
     // An entry without a proper link gets empty number and full-text cells, not the entry's before.
-    const QStringList rows = hf::TableRows(QStringLiteral("<PRE> 1. <A HREF=\"#US5123456B1\">US5123456 B1</A>          20010105   Acme  "
-                                                          "<B>One</B>  2. <A HREF=x>y</A>          20020202   Beta  <B>Two</B></PRE>"),
-                                           QStringLiteral("http://cgi/img?pn="));
+    const QStringList rows =
+        hf::TableRows(QStringLiteral("<PRE> 1. <A HREF=\"#US5123456B1\">US5123456 B1</A>          20010105   Acme  "
+                                     "<B>One</B>  2. <A HREF=x>y</A>          20020202   Beta  <B>Two</B></PRE>"),
+                      QStringLiteral("http://cgi/img?pn="));
     ASSERT_EQ(rows.size(), 12);
-    EXPECT_EQ(rows[1], QStringLiteral("  1<td VALIGN=\"TOP\"><A HREF=\"http://cgi/img?pn=US5123456B1\" target=\"_blank\">US5123456B1</A>"));
+    EXPECT_EQ(rows[1],
+              QStringLiteral(
+                  "  1<td VALIGN=\"TOP\"><A HREF=\"http://cgi/img?pn=US5123456B1\" target=\"_blank\">US5123456B1</A>"));
     EXPECT_EQ(rows[7], QStringLiteral("  2<td VALIGN=\"TOP\">"));
     EXPECT_EQ(rows[8], QStringLiteral("<td VALIGN=\"TOP\" ALIGN=\"left\"></A>"));
     EXPECT_EQ(rows[10], QStringLiteral("<td VALIGN=\"TOP\">20020202"));
@@ -248,9 +264,11 @@ TEST(PatWebF, NumberAndTitleTable)
 
 TEST(PatWebF, TranslationMarksAndShortFieldSentences)
 {
-    const QStringList jpn{QStringLiteral("US5123456 B1"), QStringLiteral("TI：本発明のモータ制御装置"),
-                          QStringLiteral("AB：フィールド：本発明は、モータに関する。短い文です。このモータ制御装置は回転速度を精密に制御する。"),
-                          QStringLiteral("【抄録】モータを制御する。"), QStringLiteral("ED：")};
+    const QStringList jpn{
+        QStringLiteral("US5123456 B1"), QStringLiteral("TI：本発明のモータ制御装置"),
+        QStringLiteral(
+            "AB：フィールド：本発明は、モータに関する。短い文です。このモータ制御装置は回転速度を精密に制御する。"),
+        QStringLiteral("【抄録】モータを制御する。"), QStringLiteral("ED：")};
     Job j(test::fullRecordPage(test::threeFullRecords()), jpn);
     j.t.state().TranslationFlag = 1;
     j.run();
@@ -258,10 +276,12 @@ TEST(PatWebF, TranslationMarksAndShortFieldSentences)
     EXPECT_EQ(all.count(QStringLiteral("<!TITL><CENTER><B>")), 3);
     EXPECT_EQ(all.count(QStringLiteral("</B><!/TITL>")), 3);
     // The phrase repairs leave the translated title alone.
-    EXPECT_TRUE(all.contains(QStringLiteral("<center><FONT COLOR=\"#800000\">本発明のモータ制御装置</FONT><FONT SIZE=3></center><!TITL>"
-                                            "<CENTER><B>Motor control device</B><!/TITL>")));
+    EXPECT_TRUE(all.contains(
+        QStringLiteral("<center><FONT COLOR=\"#800000\">本発明のモータ制御装置</FONT><FONT SIZE=3></center><!TITL>"
+                       "<CENTER><B>Motor control device</B><!/TITL>")));
     // Records not in the translation: an empty title and an empty "#800000" block.
-    EXPECT_TRUE(all.contains(QStringLiteral("<center><FONT COLOR=\"#800000\"></FONT><FONT SIZE=3></center><!TITL><CENTER><B>Sensor housing")));
+    EXPECT_TRUE(all.contains(QStringLiteral(
+        "<center><FONT COLOR=\"#800000\"></FONT><FONT SIZE=3></center><!TITL><CENTER><B>Sensor housing")));
     EXPECT_TRUE(all.contains(QStringLiteral("<FONT COLOR=\"#800000\"></FONT><FONT SIZE=3></FONT><BR><B>Abstract:")));
     // The field: the stock phrases and the sentences of 15 characters or fewer are gone.
     EXPECT_TRUE(all.contains(QStringLiteral("<B>【分野】</B>このモータ制御装置は回転速度を精密に制御する。")));
@@ -302,7 +322,8 @@ TEST(PatWebF, RefusedUnwritableAndAbortedRunsLeaveTheEarlierFile)
         j.run();
         const QStringList m = j.messages();
         ASSERT_EQ(m.size(), 2);
-        EXPECT_TRUE(m[0].startsWith(patentweb::kHtmlFileNotWritten + j.dir.file(QStringLiteral("data/missing/PW-out.htm"))));
+        EXPECT_TRUE(
+            m[0].startsWith(patentweb::kHtmlFileNotWritten + j.dir.file(QStringLiteral("data/missing/PW-out.htm"))));
         EXPECT_EQ(m[1], patentweb::kHtmlFileEnd);
         EXPECT_TRUE(j.t.launcher.launches.empty());
     }
@@ -338,28 +359,39 @@ TEST(TranslationIndex, FindsTheEntryTheLinearLookupFinds)
 TEST(HtmlFileTranslation, LeadInLinesBreaksAndEntries)
 {
     const QString t = patentweb::BuildTranslationText(
-        {QStringLiteral("US1 B1"), QStringLiteral("AB：アブストラクト：本装置は、以下を含む："), QStringLiteral("モータとセンサ。残り"),
-         QStringLiteral("12."), QStringLiteral("1234."), QStringLiteral("1.2."), QStringLiteral("ED："), QStringLiteral("US2 B1"),
-         QStringLiteral("本装置は、以下を包含する：")},
+        {QStringLiteral("US1 B1"), QStringLiteral("AB：アブストラクト：本装置は、以下を含む："),
+         QStringLiteral("モータとセンサ。残り"), QStringLiteral("12."), QStringLiteral("1234."), QStringLiteral("1.2."),
+         QStringLiteral("ED："), QStringLiteral("US2 B1"), QStringLiteral("本装置は、以下を包含する：")},
         patentweb::TranslationReading{true});
     // The lead-in still held at the end of the file is written.
-    EXPECT_EQ(t, QStringLiteral("US1 B1AB：抄録：本装置は、モータとセンサを含む。残り12.<BR>1234.1.2.ED：\nUS2 B1本装置は、以下を包含する："));
+    EXPECT_EQ(
+        t,
+        QStringLiteral(
+            "US1 B1AB：抄録：本装置は、モータとセンサを含む。残り12.<BR>1234.1.2.ED：\nUS2 B1本装置は、以下を包含する："));
 }
 
 TEST(PatWebF, TranslatedListAndBrokenRecordMarks)
 {
     // The abstract's list runs over four lines; the marks of records 2 and 3 are broken over a
     // line end.
-    const QStringList jpn{QStringLiteral("US5123456 B1 , - 1/ 3-"), QStringLiteral("、：TI：モータ制御装置"),
-                          QStringLiteral("AB：本装置は、以下を含む："), QStringLiteral("第１のモータ、"),
-                          QStringLiteral("第２のモータ、"), QStringLiteral("センサ、"), QStringLiteral("及び制御回路。"),
-                          QStringLiteral("\\| ED：\\|"), QStringLiteral("DE19912345 , - 3/ 3-"),
-                          QStringLiteral("、：TI：ブレーキ"), QStringLiteral("\\| AB：\\| 本装置は、以下を包含する："),
+    const QStringList jpn{QStringLiteral("US5123456 B1 , - 1/ 3-"),
+                          QStringLiteral("、：TI：モータ制御装置"),
+                          QStringLiteral("AB：本装置は、以下を含む："),
+                          QStringLiteral("第１のモータ、"),
+                          QStringLiteral("第２のモータ、"),
+                          QStringLiteral("センサ、"),
+                          QStringLiteral("及び制御回路。"),
+                          QStringLiteral("\\| ED：\\|"),
+                          QStringLiteral("DE19912345 , - 3/ 3-"),
+                          QStringLiteral("、：TI：ブレーキ"),
+                          QStringLiteral("\\| AB：\\| 本装置は、以下を包含する："),
                           QStringLiteral("\\| ED：\\|")};
     QStringList page;
     for (const QString& line : test::fullRecordPage(test::threeFullRecords())) {
-        if (line.startsWith(QStringLiteral("<B>Record 2</B>"))) page << QStringLiteral("<B>Record") << QStringLiteral("2</B><BR><BR>");
-        else if (line.startsWith(QStringLiteral("<B>Record 3</B>"))) page << QStringLiteral("<B>") << QStringLiteral(" Record 3</B><BR><BR>");
+        if (line.startsWith(QStringLiteral("<B>Record 2</B>")))
+            page << QStringLiteral("<B>Record") << QStringLiteral("2</B><BR><BR>");
+        else if (line.startsWith(QStringLiteral("<B>Record 3</B>")))
+            page << QStringLiteral("<B>") << QStringLiteral(" Record 3</B><BR><BR>");
         else page << line;
     }
     Job j(page, jpn);
@@ -408,7 +440,8 @@ TEST(PatWebF, APageSavedTodayGivesTheServersFile)
             files[lower] = lines.join(QLatin1Char('\n'));
             pf::Reader reader(lines);
             while (auto r = reader.next())
-                if (!r->number.isEmpty()) split[lower] << patentweb::IndividualFileText(r->text, r->number, QStringLiteral("pw.example"));
+                if (!r->number.isEmpty())
+                    split[lower] << patentweb::IndividualFileText(r->text, r->number, QStringLiteral("pw.example"));
         }
         const QString& server = files[0];
         if (kind == 0) {
@@ -419,15 +452,20 @@ TEST(PatWebF, APageSavedTodayGivesTheServersFile)
             EXPECT_FALSE(server.contains(QStringLiteral("MicroPatent Full Record")));
         } else {
             EXPECT_EQ(server.count(QStringLiteral("<tr><td VALIGN=\"TOP\" ALIGN=\"left\">")), 3);
-            EXPECT_TRUE(server.contains(QStringLiteral("<td VALIGN=\"TOP\">Motor control device<td VALIGN=TOP>Acme Motors Inc")));
-            EXPECT_TRUE(server.contains(QStringLiteral("  3<td VALIGN=\"TOP\"><A HREF=\"http://cgi.example/img?pn=DE19912345A1\"")));
+            EXPECT_TRUE(server.contains(
+                QStringLiteral("<td VALIGN=\"TOP\">Motor control device<td VALIGN=TOP>Acme Motors Inc")));
+            EXPECT_TRUE(server.contains(
+                QStringLiteral("  3<td VALIGN=\"TOP\"><A HREF=\"http://cgi.example/img?pn=DE19912345A1\"")));
         }
         EXPECT_EQ(split[0].size(), kind == 0 ? 3 : 0);
         for (int lower = 1; lower < 3; ++lower) {
-            EXPECT_EQ(test::RewriteTags(files[lower], false, QLatin1Char('"')), test::RewriteTags(server, false, QLatin1Char('"'))) << lower;
+            EXPECT_EQ(test::RewriteTags(files[lower], false, QLatin1Char('"')),
+                      test::RewriteTags(server, false, QLatin1Char('"')))
+                << lower;
             ASSERT_EQ(split[lower].size(), split[0].size());
             for (qsizetype i = 0; i < split[0].size(); ++i)
-                EXPECT_EQ(test::RewriteTags(split[lower][i], false, QLatin1Char('"')), test::RewriteTags(split[0][i], false, QLatin1Char('"')))
+                EXPECT_EQ(test::RewriteTags(split[lower][i], false, QLatin1Char('"')),
+                          test::RewriteTags(split[0][i], false, QLatin1Char('"')))
                     << lower << " " << i;
         }
     }

@@ -13,18 +13,19 @@ TEST(PatentWebLogin, TicketRule)
         const char* ticket;
     } cases[] = {
         {"YES T1", "old", "T1"},
-        {"YES T1234\r\n", "old", "T1234"},                 // the reply's line end is not the ticket's
+        {"YES T1234\r\n", "old", "T1234"}, // the reply's line end is not the ticket's
         {"YES  Q81 Zx4 \n", "old", "Q81 Zx4"},
         {"abcticket=T12\r\n", "old", "T12"},
-        {"YES T1 ticket=XYZ", "old", "T1 ticket=XYZ"},       // "YES " wins over the marker
-        {"abcticket=0123456789", "old", "0123"},            // marker at 4: at most 4 characters
+        {"YES T1 ticket=XYZ", "old", "T1 ticket=XYZ"}, // "YES " wins over the marker
+        {"abcticket=0123456789", "old", "0123"},       // marker at 4: at most 4 characters
         {"NO Invalid user", "old", "old"},
         {"something else", "old", "old"},
         {"ERR ログインできませんでした: timed out", "old", "old"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
-        EXPECT_EQ(TicketAfterReply(QString::fromUtf8(c.reply), QString::fromUtf8(c.before)), QString::fromUtf8(c.ticket));
+        EXPECT_EQ(TicketAfterReply(QString::fromUtf8(c.reply), QString::fromUtf8(c.before)),
+                  QString::fromUtf8(c.ticket));
     }
     // The failure texts hold none of the reply forms.
     for (const QString& f : {kLoginClosedReply, LoginFailureReply(QStringLiteral("timed out"))}) {
@@ -35,7 +36,8 @@ TEST(PatentWebLogin, TicketRule)
 
 TEST(PatentWebLogin, UrlEncodesTheValues)
 {
-    EXPECT_EQ(LoginUrl(QStringLiteral("pw.example"), QStringLiteral("getclip"), QStringLiteral("a&b"), QStringLiteral("k-9 =?")),
+    EXPECT_EQ(LoginUrl(QStringLiteral("pw.example"), QStringLiteral("getclip"), QStringLiteral("a&b"),
+                       QStringLiteral("k-9 =?")),
               QStringLiteral("https://pw.example/cgi-bin/getclip?loginname=a%26b&password=k-9%20%3D%3F"));
 }
 

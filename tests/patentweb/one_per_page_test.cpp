@@ -20,9 +20,9 @@ TEST(OnePerPage, AttachmentLines)
 {
     struct Case {
         const char* line;
-        const char* text;  // nullptr: not printed
-        double size;       // 0: no size
-        const char* name;  // nullptr: no name
+        const char* text; // nullptr: not printed
+        double size;      // 0: no size
+        const char* name; // nullptr: no name
     } cases[] = {
         {"回覧: 特許部", "回覧: 特許部", 0, nullptr},
         {"", "", 0, nullptr},
@@ -68,12 +68,12 @@ TEST(OnePerPage, TranslatedTextLines)
         const char* text;
         const char* line;
     } cases[] = {
-        {"あいうえおかきくけ【抄録】こさし", "あいうえおかきくけ"},            // a heading starts the next line
+        {"あいうえおかきくけ【抄録】こさし", "あいうえおかきくけ"}, // a heading starts the next line
         {"あいうえおかきくけ【請求の範囲】こさし", "あいうえおかきくけ"},
-        {"【抄録】あいう", "【抄録】あいう"},                                   // … from the second character on
-        {"技術分野：モータ制御装置", "技術分野："},                              // a colon ends its line
-        {"装置は、A)モータと、B)センサ", "装置は、"},                            // an enumerator starts the next
-        {"装置は、(A)モータ、(B)センサ", "装置は、(A)モータ、"},                 // "(B)" is looked for first
+        {"【抄録】あいう", "【抄録】あいう"},                    // … from the second character on
+        {"技術分野：モータ制御装置", "技術分野："},              // a colon ends its line
+        {"装置は、A)モータと、B)センサ", "装置は、"},            // an enumerator starts the next
+        {"装置は、(A)モータ、(B)センサ", "装置は、(A)モータ、"}, // "(B)" is looked for first
         {"あいうえおかきくけこさしすせそたちつてとなにぬね：の", "あいうえおかきくけこさしすせそたちつてとなにぬね"},
     };
     for (const auto& c : cases) {
@@ -163,7 +163,8 @@ TEST(OnePerPage, TranslatedTextFillingTheLeftColumn)
     const auto lines = texts(p);
     // Left column to line 60 ((270 − 20) / 4.1 = 60.97); line 61 ends "+"; the English text
     // starts in the right column at line 5.
-    const auto cut = std::find_if(lines.begin(), lines.end(), [](const auto& op) { return op.text.endsWith(QLatin1Char('+')); });
+    const auto cut =
+        std::find_if(lines.begin(), lines.end(), [](const auto& op) { return op.text.endsWith(QLatin1Char('+')); });
     ASSERT_NE(cut, lines.end());
     EXPECT_NEAR(cut->y, 20 + 5.2 + 4.1 * 61, 1e-9);
     EXPECT_DOUBLE_EQ(cut->x, 20);
@@ -179,7 +180,8 @@ TEST(OnePerPage, TranslatedTextFillingTheLeftColumn)
 
 TEST(OnePerPage, RecordEndsAtTheNextRecordToo)
 {
-    const QStringList page{S("<B>Record 1 of 2</B> <B>US1 B1</B> one <B>Record 2 of 2</B> <B>US2 B1</B> two <HR>"), S("tail")};
+    const QStringList page{S("<B>Record 1 of 2</B> <B>US1 B1</B> one <B>Record 2 of 2</B> <B>US2 B1</B> two <HR>"),
+                           S("tail")};
     PatentWebScanner scanner(page);
     scanner.endAtNextRecord = true;
     const auto first = scanner.next();
@@ -208,10 +210,12 @@ TEST(OnePerPage, BlockTextsWithoutBlanksAreCutByCharacters)
     int line = 0;
     PrintRecordBlockAt(p, kBlock2, r, 1, 1, 12, line);
     const auto lines = texts(p);
-    const auto rest = std::find_if(lines.begin(), lines.end(), [](const auto& op) { return op.text.startsWith(S("(2001.01.05)")); });
+    const auto rest =
+        std::find_if(lines.begin(), lines.end(), [](const auto& op) { return op.text.startsWith(S("(2001.01.05)")); });
     ASSERT_NE(rest, lines.end());
     EXPECT_EQ(rest->text, S("(2001.01.05)  +")); // whole words go while there are blanks
-    const auto classes = std::find_if(lines.begin(), lines.end(), [](const auto& op) { return op.text.startsWith(S("1111")); });
+    const auto classes =
+        std::find_if(lines.begin(), lines.end(), [](const auto& op) { return op.text.startsWith(S("1111")); });
     ASSERT_NE(classes, lines.end());
     EXPECT_TRUE(classes->text.contains(S(" +  <HHH")));
     EXPECT_TRUE(classes->text.endsWith(S(" +>")));

@@ -156,7 +156,8 @@ TEST(PatentWebScanner, ClipNamesArePlainNames)
 TEST(PatentWebScanner, CleaningAndDates)
 {
     const QString o = platform::cp932::decode(QByteArray("\xFD"));
-    QString buf = QStringLiteral("<B>Record 1</B> <B>DE 1</B> <B>M") + o + QStringLiteral("bel &Uuml;ber &#0038;nbsp; x</B>"
+    QString buf = QStringLiteral("<B>Record 1</B> <B>DE 1</B> <B>M") + o +
+                  QStringLiteral("bel &Uuml;ber &#0038;nbsp; x</B>"
                                  "<CENTER>a</CENTER><CENTER><B>Application No.</B>1, <B>Filed</B> 19990312, "
                                  "<B>Published</B> 990105</CENTER><HR>");
     const auto r = ParsePatentWebRecord(buf, kScanner3);
@@ -165,7 +166,8 @@ TEST(PatentWebScanner, CleaningAndDates)
     const struct {
         const char* in;
         const char* out;
-    } classes[] = {{"428212", "428/212 "}, {"  428212  12", "428/212 "}, {"12 428212", ""}, {"123456789", "123/456.789 "}};
+    } classes[] = {
+        {"428212", "428/212 "}, {"  428212  12", "428/212 "}, {"12 428212", ""}, {"123456789", "123/456.789 "}};
     for (const auto& c : classes) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(ReformatUsClasses(QString::fromLatin1(c.in)), QString::fromLatin1(c.out));
@@ -294,8 +296,9 @@ TEST(TranslationMerge, RepairsAndLookups)
     // The lone verb and the trailing list, one reading for every window.
     EXPECT_EQ(BuildTranslationText({QStringLiteral("装置"), QStringLiteral("含む"), QStringLiteral("部品と回路。")}),
               QStringLiteral("装置は、部品と回路を含む。"));
-    EXPECT_EQ(BuildTranslationText({QStringLiteral("本装置は、以下を含む："), QStringLiteral("第１の部品と第２の部品。")}),
-              QStringLiteral("本装置は、第１の部品と第２の部品を含む。"));
+    EXPECT_EQ(
+        BuildTranslationText({QStringLiteral("本装置は、以下を含む："), QStringLiteral("第１の部品と第２の部品。")}),
+        QStringLiteral("本装置は、第１の部品と第２の部品を含む。"));
     // A lead-in that nothing resolves goes in unchanged, in its place.
     EXPECT_EQ(BuildTranslationText({QStringLiteral("本装置は、以下を含む："), QStringLiteral("部品")}),
               QStringLiteral("本装置は、以下を含む：部品"));
@@ -304,9 +307,10 @@ TEST(TranslationMerge, RepairsAndLookups)
               QStringLiteral("【分野】自動車のブレーキ。【抄録】本発明は、x"));
 
     const QString text = BuildTranslationText(
-        {QStringLiteral("US5 , -1/3-"), QStringLiteral(", :TI: 他 US6000001 を参照"), QStringLiteral("|  AB: |x"), QStringLiteral("| ED: |"),
-         QStringLiteral("US6000001 , -2/3-"), QStringLiteral("TI：積層シート"), QStringLiteral("AB：二層のシート。"), QStringLiteral("ED:"),
-         QStringLiteral("US60000012 , -3/3-"), QStringLiteral("TI：別"), QStringLiteral("AB：別。"), QStringLiteral("ED：")});
+        {QStringLiteral("US5 , -1/3-"), QStringLiteral(", :TI: 他 US6000001 を参照"), QStringLiteral("|  AB: |x"),
+         QStringLiteral("| ED: |"), QStringLiteral("US6000001 , -2/3-"), QStringLiteral("TI：積層シート"),
+         QStringLiteral("AB：二層のシート。"), QStringLiteral("ED:"), QStringLiteral("US60000012 , -3/3-"),
+         QStringLiteral("TI：別"), QStringLiteral("AB：別。"), QStringLiteral("ED：")});
     const TranslationIndex translations(text);
     // The number quoted in another entry and the longer number are not taken.
     EXPECT_EQ(TranslatedTitle(translations, QStringLiteral("US6000001")), QStringLiteral("積層シート"));
@@ -341,9 +345,10 @@ TEST(TranslationMerge, ListOverSeveralLinesStaysInsideItsSentence)
     EXPECT_TRUE(BuildTranslationText(lines).endsWith(QStringLiteral("本シートは、以下を包含する：第１層、")));
 
     // A lead-in whose entry ends without "。" does not reach into the next entry's title.
-    const TranslationIndex u(BuildTranslationText({QStringLiteral("US1"), QStringLiteral("TI：一"), QStringLiteral("AB：本装置は、以下を含む："),
-                                                   QStringLiteral("部品"), QStringLiteral("ED："), QStringLiteral("US2"),
-                                                   QStringLiteral("TI：二。"), QStringLiteral("AB：文。"), QStringLiteral("ED：")}));
+    const TranslationIndex u(BuildTranslationText(
+        {QStringLiteral("US1"), QStringLiteral("TI：一"), QStringLiteral("AB：本装置は、以下を含む："),
+         QStringLiteral("部品"), QStringLiteral("ED："), QStringLiteral("US2"), QStringLiteral("TI：二。"),
+         QStringLiteral("AB：文。"), QStringLiteral("ED：")}));
     EXPECT_EQ(TranslatedAbstract(u, QStringLiteral("US1")), QStringLiteral("本装置は、以下を含む：部品"));
     EXPECT_EQ(TranslatedTitle(u, QStringLiteral("US2")), QStringLiteral("二。"));
 }
@@ -356,7 +361,8 @@ TEST(ClipDownload, NamesAndFit)
     const QSizeF small = FitPatentWebDrawing(QSize(4, 3), 75); // 60 × 45 twips: shrunk once anyway
     EXPECT_NEAR(small.width(), 54, 1e-9);
     EXPECT_NEAR(small.height(), 40.5, 1e-9);
-    for (const char* bad : {"../x.png", "a/b.png", ".hidden.png", "x y.png", ""}) EXPECT_FALSE(IsPlainClipName(QString::fromLatin1(bad))) << bad;
+    for (const char* bad : {"../x.png", "a/b.png", ".hidden.png", "x y.png", ""})
+        EXPECT_FALSE(IsPlainClipName(QString::fromLatin1(bad))) << bad;
     EXPECT_TRUE(IsPlainClipName(QStringLiteral("US6000001-1_a.png")));
     EXPECT_EQ(GifNameFor(QStringLiteral("US1.png")), QStringLiteral("US1.gif"));
     EXPECT_EQ(ClipUrl(QStringLiteral("h"), true, QString(), QStringLiteral("US 1&")),

@@ -24,21 +24,25 @@ QStringList joinedLikeFile()
       << QStringLiteral("<A HREF=\"#US5123456\">1</A> <A HREF=\"#US6000001\">2</A> <A HREF=\"#EP1234567\">3</A>");
     const QString back = processed::kBackText;
     l << QString() << processed::kRecordFrameStart + QStringLiteral("<HR><A NAME=\"US5123456B1\">")
-      << processed::HeaderLine(QStringLiteral("1"), 3, back, processed::NavElement(QStringLiteral("US6000001"), processed::kNextText), {})
+      << processed::HeaderLine(QStringLiteral("1"), 3, back,
+                               processed::NavElement(QStringLiteral("US6000001"), processed::kNextText), {})
       << QStringLiteral("<CENTER><B>US5123456 B1</B></CENTER>")
-      << QStringLiteral("<center><FONT COLOR=\"#800000\">モータ制御装置</FONT><FONT SIZE=3></center><!TITL><CENTER><B>Motor&nbsp;control</B><!/TITL>")
+      << QStringLiteral(
+             "<center><FONT COLOR=\"#800000\">モータ制御装置</FONT><FONT SIZE=3></center><!TITL><CENTER><B>Motor&nbsp;control</B><!/TITL>")
       << QStringLiteral("<IMAGE Align = \"left\" NAME=\"GETCLIP_US5123456\"> <B>Abstract:</B> A motor.");
     l << QString() << processed::kRecordFrameStart + QStringLiteral("<HR><A NAME=\"US6000001B2\">")
       << processed::HeaderLine(QStringLiteral("2"), 3, processed::NavElement(QStringLiteral("US5123456"), back),
                                processed::NavElement(QStringLiteral("EP1234567"), processed::kNextText), {})
       << QStringLiteral("<CENTER><B>") + processed::kUnneededMark + QStringLiteral("US6000001 B2</B></CENTER>")
-      << QStringLiteral("<CENTER><B> Sensor housing</B></CENTER>")
-      << processed::kMemoOpen + QStringLiteral("check<br>") << QStringLiteral("claims &#0038; more") + processed::kMemoClose
-      << QStringLiteral("<B>Abstract:</B> A housing.");
+      << QStringLiteral("<CENTER><B> Sensor housing</B></CENTER>") << processed::kMemoOpen + QStringLiteral("check<br>")
+      << QStringLiteral("claims &#0038; more") + processed::kMemoClose << QStringLiteral("<B>Abstract:</B> A housing.");
     l << QString() << processed::kRecordFrameStart + QStringLiteral("<HR><A NAME=\"EP1234567A2\">")
-      << processed::HeaderLine(QStringLiteral("3"), 3, processed::NavElement(QStringLiteral("US6000001"), back), processed::kNextText, {})
-      << QStringLiteral("<CENTER><B>EP1234567</B></CENTER><CENTER><B>Brake</B></CENTER> <IMAGE NAME=\"GETCLIP_EP1234567")
-      << QString() << processed::ClosingLine(QStringLiteral("TovrinEx"), QStringLiteral("V8.342")) << processed::kLastLine;
+      << processed::HeaderLine(QStringLiteral("3"), 3, processed::NavElement(QStringLiteral("US6000001"), back),
+                               processed::kNextText, {})
+      << QStringLiteral(
+             "<CENTER><B>EP1234567</B></CENTER><CENTER><B>Brake</B></CENTER> <IMAGE NAME=\"GETCLIP_EP1234567")
+      << QString() << processed::ClosingLine(QStringLiteral("TovrinEx"), QStringLiteral("V8.342"))
+      << processed::kLastLine;
     return l;
 }
 
@@ -193,7 +197,8 @@ TEST(ProcessedFile, WriterBytesAreTheLinesEncodedOneByOne)
     // larger than a block.
     for (const qsizetype offBlock : {-1, 0, 1}) {
         const qsizetype gap = processed::Writer::kBlock - gathered + offBlock - 2;
-        put(QString(gap / 2, QLatin1Char('x')) + QStringLiteral("\n") + QString(gap - gap / 2 - 2, QLatin1Char('y')), true);
+        put(QString(gap / 2, QLatin1Char('x')) + QStringLiteral("\n") + QString(gap - gap / 2 - 2, QLatin1Char('y')),
+            true);
         put(QStringLiteral("ﾃﾞ\n"), true);
     }
     put(QString(processed::Writer::kBlock * 3 / 2, QLatin1Char('z')) + QStringLiteral("\nend"), true);
@@ -246,9 +251,11 @@ TEST(ProcessedFile, WriterThatCannotWriteReplacesNothing)
 
 TEST(ProcessedFile, TranslationAndMemoOfAProcessedRecord)
 {
-    const QString rec = QStringLiteral("<HR>x <FONT COLOR=\"#800000\"><B>【分野】</B>本発明は、モータに関する。<BR> 【抄録】装置。"
-                                       "</FONT><FONT SIZE=3></FONT><BR>") +
-                        processed::kMemoOpen + QStringLiteral("要確認") + processed::kMemoClose + QStringLiteral("<B>Abstract:</B> A motor.");
+    const QString rec =
+        QStringLiteral("<HR>x <FONT COLOR=\"#800000\"><B>【分野】</B>本発明は、モータに関する。<BR> 【抄録】装置。"
+                       "</FONT><FONT SIZE=3></FONT><BR>") +
+        processed::kMemoOpen + QStringLiteral("要確認") + processed::kMemoClose +
+        QStringLiteral("<B>Abstract:</B> A motor.");
     const auto t = processed::TakeProcessedTranslation(rec);
     EXPECT_EQ(t.text, QStringLiteral("【分野】モータ。\r\n 【抄録】装置。"));
     EXPECT_EQ(t.memo, QStringLiteral("【メモ】 要確認</font>"));

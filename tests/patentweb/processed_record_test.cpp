@@ -79,30 +79,44 @@ TEST(ProcessedRecord, FieldsNumberPastTheUnneededMarkAndClip)
 // the priority after it are found (the next record's frame, with its "</CENTER>", ends the text).
 TEST(ProcessedRecord, UsClassesWhereverTheRecordHoldsThem)
 {
-    const QString head = QStringLiteral("<HR> <B>1/1<FONT SIZE=4> [Back] [Next]</font></b> <CENTER><B>US 6000001 B1</B></CENTER> "
-                                        "<CENTER><B>Sheet</B></CENTER> <CENTER>Acme</CENTER> <CENTER><B>Application No.: </B>"
-                                        "07/123456, <B>Filed</B> 19990312, <B>Issued</B> 20010105");
+    const QString head =
+        QStringLiteral("<HR> <B>1/1<FONT SIZE=4> [Back] [Next]</font></b> <CENTER><B>US 6000001 B1</B></CENTER> "
+                       "<CENTER><B>Sheet</B></CENTER> <CENTER>Acme</CENTER> <CENTER><B>Application No.: </B>"
+                       "07/123456, <B>Filed</B> 19990312, <B>Issued</B> 20010105");
     const struct {
         const char* name;
         QString beforeAbstract, afterAbstract;
         QString us, intl;
     } cases[] = {
         {"moved with the international classes",
-         QStringLiteral("<center><B>US.Class:</B> 428212 428213<B>Int'l Class:</B> B32B 27/00;</center><P>"), {},
-         QStringLiteral("428/212 428/213 "), QStringLiteral("B32B 27/00")},
-        {"moved alone", QStringLiteral("<center><B>US.Class:</B> 428212</center><P>"), {}, QStringLiteral("428/212 "), {}},
-        {"after the abstract", QStringLiteral("<P>"), QStringLiteral("<B>US.Class:</B> 428212<P>"), QStringLiteral("428/212 "), {}},
+         QStringLiteral("<center><B>US.Class:</B> 428212 428213<B>Int'l Class:</B> B32B 27/00;</center><P>"),
+         {},
+         QStringLiteral("428/212 428/213 "),
+         QStringLiteral("B32B 27/00")},
+        {"moved alone",
+         QStringLiteral("<center><B>US.Class:</B> 428212</center><P>"),
+         {},
+         QStringLiteral("428/212 "),
+         {}},
+        {"after the abstract",
+         QStringLiteral("<P>"),
+         QStringLiteral("<B>US.Class:</B> 428212<P>"),
+         QStringLiteral("428/212 "),
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QString text = head + c.beforeAbstract + QStringLiteral(" <B>Abstract:</B> A sheet.<P>") + c.afterAbstract +
-                       QStringLiteral(" <br><B>Priority: </B>JP 10-123456 19980610<P> </B></B></I></I></FONT><FONT SIZE=3></CENTER>");
+        QString text =
+            head + c.beforeAbstract + QStringLiteral(" <B>Abstract:</B> A sheet.<P>") + c.afterAbstract +
+            QStringLiteral(
+                " <br><B>Priority: </B>JP 10-123456 19980610<P> </B></B></I></I></FONT><FONT SIZE=3></CENTER>");
         const auto r = ParseProcessedRecord(text);
         EXPECT_EQ(r.USClass, c.us);
         EXPECT_EQ(r.IntlClass, c.intl);
         // The issue line ends before the classes: the abstract and the priority after it are found.
         EXPECT_EQ(r.IssueDate, QStringLiteral("2001.01.05"));
-        EXPECT_TRUE(r.AbstractBlock.startsWith(QStringLiteral("<B>Abstract:</B> A sheet."))) << r.AbstractBlock.toStdString();
+        EXPECT_TRUE(r.AbstractBlock.startsWith(QStringLiteral("<B>Abstract:</B> A sheet.")))
+            << r.AbstractBlock.toStdString();
         EXPECT_EQ(r.Priority, QStringLiteral("JP 10-123456 19980610"));
     }
 }
@@ -139,7 +153,8 @@ TEST(IndividualFiles, DocumentOfARecord)
     EXPECT_FALSE(doc.contains(QStringLiteral("[Back]")));
     EXPECT_TRUE(doc.contains(QStringLiteral("<B>■不要■</B>")));
     EXPECT_EQ(doc.count(QStringLiteral("<!■メモ>")), 1);
-    EXPECT_TRUE(doc.contains(QStringLiteral("\r\n<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>\r\n<B>Abstract:")));
+    EXPECT_TRUE(
+        doc.contains(QStringLiteral("\r\n<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>\r\n<B>Abstract:")));
     EXPECT_TRUE(doc.contains(QStringLiteral(
         "<IMAGE width=120 height=90 Align=\"left\" src=\"http://pw.example.com:80/cgi-bin/getclip?ticket=&patent=US5123456B1\">")))
         << doc.toStdString();
@@ -148,19 +163,23 @@ TEST(IndividualFiles, DocumentOfARecord)
 
     // A memo block of the join is kept and no second one is added.
     rec.memo = QStringLiteral("要確認");
-    const QString withMemo = IndividualFileText(recordText({rec}, 0), QStringLiteral("US5123456B1"), QStringLiteral("h"));
+    const QString withMemo =
+        IndividualFileText(recordText({rec}, 0), QStringLiteral("US5123456B1"), QStringLiteral("h"));
     EXPECT_EQ(withMemo.count(QStringLiteral("<!■メモ>")), 1);
     EXPECT_TRUE(withMemo.contains(QStringLiteral("【メモ】 要確認")));
     // Width and height are the image tag's own, not another tag's.
     rec.imageAttributes = QStringLiteral("Border=0");
-    const QString noSize = IndividualFileText(recordText({rec}, 0) + QStringLiteral("<TABLE width=90%>"), QStringLiteral("N1"),
-                                              QStringLiteral("h"));
-    EXPECT_TRUE(noSize.contains(QStringLiteral("<IMAGE Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=N1\">")));
+    const QString noSize = IndividualFileText(recordText({rec}, 0) + QStringLiteral("<TABLE width=90%>"),
+                                              QStringLiteral("N1"), QStringLiteral("h"));
+    EXPECT_TRUE(noSize.contains(
+        QStringLiteral("<IMAGE Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=N1\">")));
     // A drawing that the page spelt "<IMG " keeps its clip tag too.
-    const QString img = IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><IMG SRC=\"/icon.gif\"> <IMG width=300 Align = \"left\" "
-                                                          "NAME=\"GETCLIP_US1\"><B>Abstract:</B> x"),
-                                           QStringLiteral("US1B1"), QStringLiteral("h"));
-    EXPECT_TRUE(img.contains(QStringLiteral("<IMG SRC=\"/icon.gif\"> <IMAGE width=300 Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=US1B1\">")))
+    const QString img = IndividualFileText(
+        QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><IMG SRC=\"/icon.gif\"> <IMG width=300 Align = \"left\" "
+                       "NAME=\"GETCLIP_US1\"><B>Abstract:</B> x"),
+        QStringLiteral("US1B1"), QStringLiteral("h"));
+    EXPECT_TRUE(img.contains(QStringLiteral(
+        "<IMG SRC=\"/icon.gif\"> <IMAGE width=300 Align=\"left\" src=\"http://h:80/cgi-bin/getclip?ticket=&patent=US1B1\">")))
         << img.toStdString();
     // An "<IMG " without a name of its own is no clip tag: the text after it stays.
     const QString icon = IndividualFileText(QStringLiteral("<HR><IMG SRC=\"/icon.gif\"> kept text <A NAME=\"x\"></A>"),
@@ -168,9 +187,10 @@ TEST(IndividualFiles, DocumentOfARecord)
     EXPECT_TRUE(icon.contains(QStringLiteral("<IMG SRC=\"/icon.gif\"> kept text")));
     EXPECT_FALSE(icon.contains(QStringLiteral("getclip")));
     // A script or handler of the record does not reach the file.
-    const QString hostile = IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><script>steal()</script>"
-                                                              "<B onclick=\"x()\">Abstract:</B> <img src=a.png onerror=y()>"),
-                                               QStringLiteral("US1B1"), QStringLiteral("h"));
+    const QString hostile =
+        IndividualFileText(QStringLiteral("<HR><CENTER><B>US1 B1</B></CENTER><script>steal()</script>"
+                                          "<B onclick=\"x()\">Abstract:</B> <img src=a.png onerror=y()>"),
+                           QStringLiteral("US1B1"), QStringLiteral("h"));
     EXPECT_FALSE(hostile.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
     EXPECT_FALSE(hostile.contains(QStringLiteral("steal(")));
     EXPECT_FALSE(hostile.contains(QStringLiteral("onclick"), Qt::CaseInsensitive));
@@ -179,9 +199,12 @@ TEST(IndividualFiles, DocumentOfARecord)
 
 TEST(IndividualFiles, RelativeFolderIsBesideTheInput)
 {
-    EXPECT_EQ(KobFolderPath(QStringLiteral("result-KOB"), QStringLiteral("/d/x/result.htm")), QStringLiteral("/d/x/result-KOB"));
-    EXPECT_EQ(KobFolderPath(QStringLiteral("../k/a-KOB"), QStringLiteral("/d/x/result.htm")), QStringLiteral("/d/k/a-KOB"));
-    EXPECT_EQ(KobFolderPath(QStringLiteral("/abs/a-KOB"), QStringLiteral("/d/x/result.htm")), QStringLiteral("/abs/a-KOB"));
+    EXPECT_EQ(KobFolderPath(QStringLiteral("result-KOB"), QStringLiteral("/d/x/result.htm")),
+              QStringLiteral("/d/x/result-KOB"));
+    EXPECT_EQ(KobFolderPath(QStringLiteral("../k/a-KOB"), QStringLiteral("/d/x/result.htm")),
+              QStringLiteral("/d/k/a-KOB"));
+    EXPECT_EQ(KobFolderPath(QStringLiteral("/abs/a-KOB"), QStringLiteral("/d/x/result.htm")),
+              QStringLiteral("/abs/a-KOB"));
 }
 
 TEST(IndividualFiles, FolderAndFileNames)
@@ -189,7 +212,8 @@ TEST(IndividualFiles, FolderAndFileNames)
     EXPECT_EQ(DefaultKobFolder(QStringLiteral("/d/result.htm")), QStringLiteral("/d/result-KOB"));
     EXPECT_EQ(DefaultKobFolder(QStringLiteral("/d.x/result")), QStringLiteral("/d.x/result-KOB"));
     for (const char* ok : {"US5123456B1", "JP10-123_A.1"}) EXPECT_TRUE(IsPlainFileName(QString::fromUtf8(ok))) << ok;
-    for (const char* bad : {"../x", "a/b", ".hidden", "", "US 1", "特許1"}) EXPECT_FALSE(IsPlainFileName(QString::fromUtf8(bad))) << bad;
+    for (const char* bad : {"../x", "a/b", ".hidden", "", "US 1", "特許1"})
+        EXPECT_FALSE(IsPlainFileName(QString::fromUtf8(bad))) << bad;
 }
 
 TEST(ProcessedTexts, TitleOverflowMovesTheAbstractAndEndsTheSecondTime)
@@ -218,7 +242,8 @@ TEST(ProcessedTexts, TitleOverflowMovesTheAbstractAndEndsTheSecondTime)
     t.title = words.join(QLatin1Char(' '));
     n = 3;
     PrintProcessedTexts(q, t, 0, n);
-    for (const auto* op : textOps(q)) EXPECT_FALSE(op->text.contains(QStringLiteral("Abstract"))) << op->text.toStdString();
+    for (const auto* op : textOps(q))
+        EXPECT_FALSE(op->text.contains(QStringLiteral("Abstract"))) << op->text.toStdString();
 }
 
 TEST(ProcessedTexts, WidenedLinesLongWordsAndTheLastLine)
@@ -315,7 +340,8 @@ TEST(ProcessedBlock, ClassLineShortening)
     };
     const QList<Case> cases{
         {"both wide", wide(QStringLiteral("428/212 "), 90), wide(QStringLiteral("B32B27/00 "), 90), true, true},
-        {"international wide", wide(QStringLiteral("428/212 "), 60), wide(QStringLiteral("B32B27/00 "), 120), false, true},
+        {"international wide", wide(QStringLiteral("428/212 "), 60), wide(QStringLiteral("B32B27/00 "), 120), false,
+         true},
         {"US wide", wide(QStringLiteral("428/212 "), 120), wide(QStringLiteral("B32B27/00 "), 60), true, false},
         {"no blank to cut at", QStringLiteral("428/212 "), wide(QStringLiteral("B32B27/00;"), 170), false, true},
     };
@@ -355,8 +381,8 @@ TEST(ProcessedBlock, ClassLineShortening)
 namespace {
 // The records of a processed file split into `folder` as the job splits them: the lines it
 // reports; `notWritten` gets the count of records without a file.
-QStringList splitRecords(const QList<test::ProcessedFileRecord>& records, platform::ReplaceMany& files, const QString& folder,
-                         int* notWritten = nullptr)
+QStringList splitRecords(const QList<test::ProcessedFileRecord>& records, platform::ReplaceMany& files,
+                         const QString& folder, int* notWritten = nullptr)
 {
     QStringList lines;
     IndividualFileWriter writer(files, folder, QStringLiteral("h"), [&lines](const QString& line) { lines << line; });
@@ -392,11 +418,15 @@ TEST(IndividualFileWriter, FilesAndLinesInRecordOrder)
     for (int no = 1; auto r = plain.next(); ++no) {
         const QString head = QString::number(no) + QStringLiteral("件目：");
         const QString path = folder + QLatin1Char('/') + r->number + QStringLiteral(".htm");
-        if (r->number.isEmpty()) expectedLines << head + QStringLiteral("番号がないので個別ファイルを作りませんでした。");
+        if (r->number.isEmpty())
+            expectedLines << head + QStringLiteral("番号がないので個別ファイルを作りませんでした。");
         else if (!IsPlainFileName(r->number))
-            expectedLines << head + QStringLiteral("番号「") + r->number + QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。");
+            expectedLines << head + QStringLiteral("番号「") + r->number +
+                                 QStringLiteral("」はファイル名にできないので個別ファイルを作りませんでした。");
         else if (no == 100) expectedLines << head + kNotWritten + path;
-        else expectedFiles.insert(r->number + QStringLiteral(".htm"), IndividualFileText(r->text, r->number, QStringLiteral("h")));
+        else
+            expectedFiles.insert(r->number + QStringLiteral(".htm"),
+                                 IndividualFileText(r->text, r->number, QStringLiteral("h")));
         if (r->last) break;
     }
     ASSERT_GT(expectedLines.size(), 30);
@@ -411,7 +441,8 @@ TEST(IndividualFileWriter, FilesAndLinesInRecordOrder)
     expectedNames.sort();
     EXPECT_EQ(names, expectedNames);
     for (const QString& name : names)
-        EXPECT_EQ(platform::cp932::decode(test::readAll(folder + QLatin1Char('/') + name)), expectedFiles.value(name)) << name.toStdString();
+        EXPECT_EQ(platform::cp932::decode(test::readAll(folder + QLatin1Char('/') + name)), expectedFiles.value(name))
+            << name.toStdString();
 }
 
 // One number in records far apart (in batches of different workers) among records of very
@@ -437,7 +468,8 @@ TEST(IndividualFileWriter, LaterRecordOfANumberWinsEveryRun)
         EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(notWritten, 0);
         QHash<QString, QByteArray> made;
-        for (const QString& file : QDir(folder).entryList(QDir::Files)) made.insert(file, test::readAll(folder + QLatin1Char('/') + file));
+        for (const QString& file : QDir(folder).entryList(QDir::Files))
+            made.insert(file, test::readAll(folder + QLatin1Char('/') + file));
         ASSERT_EQ(made.size(), 299);
         const QString kept = platform::cp932::decode(made.value(name));
         EXPECT_TRUE(kept.contains(QStringLiteral("later record")));
@@ -452,8 +484,9 @@ TEST(IndividualFileWriter, LaterRecordOfANumberWinsEveryRun)
 // marker, and the join's header line, are read as they stand.
 TEST(ProcessedRecord, AJoinedPageSavedAgainIsReadByItsOwnTags)
 {
-    const QStringList header{QStringLiteral("<HR>"),
-                             QStringLiteral("  <A NAME=\"US6000001B1\"></A><B> 1/1 <FONT SIZE=4>[Back]　[Next] </font></B>")};
+    const QStringList header{
+        QStringLiteral("<HR>"),
+        QStringLiteral("  <A NAME=\"US6000001B1\"></A><B> 1/1 <FONT SIZE=4>[Back]　[Next] </font></B>")};
     const QStringList untouched{
         QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
         QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"),
@@ -461,7 +494,8 @@ TEST(ProcessedRecord, AJoinedPageSavedAgainIsReadByItsOwnTags)
         QStringLiteral("<center></center>"),
         QStringLiteral("<CENTER><B>US6000001 B1</B> <B>Sheet feeder</B></CENTER>"),
         QStringLiteral("<CENTER>Acme <I>Sheet</I> Works</CENTER>"),
-        QStringLiteral("<CENTER><B>Application No.: </B>07/123456, <B>Filed</B> 19990312, <B>Granted</B> 20010105</CENTER>"),
+        QStringLiteral(
+            "<CENTER><B>Application No.: </B>07/123456, <B>Filed</B> 19990312, <B>Granted</B> 20010105</CENTER>"),
         QStringLiteral("<B>Abstract:</B> A sheet of two layers."),
         QStringLiteral("<B>US.Class:</B> 428212 428213<P><B>Int'l Class:</B> B32B 27/00;</center>"),
         QStringLiteral("<IMAGE widh=\"500\" Align = \"left\" NAME=\"GETCLIP_US6000001B1\">")};
@@ -474,9 +508,11 @@ TEST(ProcessedRecord, AJoinedPageSavedAgainIsReadByItsOwnTags)
         QStringLiteral("<center></center>"),
         QStringLiteral("<center><b>US6000001 B1</b> <b>Sheet feeder</b></center>"),
         QStringLiteral("<center>Acme <i>Sheet</i> Works</center>"),
-        QStringLiteral("<center><b>Application No.: </b>07/123456, <b>Filed</b> 19990312, <b>Granted</b> 20010105</center>"),
+        QStringLiteral(
+            "<center><b>Application No.: </b>07/123456, <b>Filed</b> 19990312, <b>Granted</b> 20010105</center>"),
         QStringLiteral("<b>Abstract:</b> A sheet of two layers."),
-        QStringLiteral("<b>US.Class:</b> 428212 428213</font><p><font size=\"3\"> <b>Int'l Class:</b> B32B 27/00;  </font>"),
+        QStringLiteral(
+            "<b>US.Class:</b> 428212 428213</font><p><font size=\"3\"> <b>Int'l Class:</b> B32B 27/00;  </font>"),
         QStringLiteral("<IMAGE widh=\"500\" Align = \"left\" NAME=\"GETCLIP_US6000001B1\">")};
     const auto read = [&header](const QStringList& page) {
         processed::Reader reader(header + page);
@@ -486,16 +522,16 @@ TEST(ProcessedRecord, AJoinedPageSavedAgainIsReadByItsOwnTags)
     const auto fields = [](QString text) {
         text = processed::NormaliseRecordText(text);
         const PatentWebRecord r = ParseProcessedRecord(text);
-        return QStringList{r.NumberText, r.Title,    r.Assignee,      r.ApplicationNo, r.FiledDate, r.IssueDate,
-                           r.USClass,    r.IntlClass, r.AbstractBlock, r.ClipName};
+        return QStringList{r.NumberText, r.Title,   r.Assignee,  r.ApplicationNo, r.FiledDate,
+                           r.IssueDate,  r.USClass, r.IntlClass, r.AbstractBlock, r.ClipName};
     };
     const QStringList expected = fields(read(untouched));
-    EXPECT_EQ(expected, (QStringList{QStringLiteral("US6000001 B1"), QStringLiteral("Sheet feeder"),
-                                     QStringLiteral("Acme Sheet Works"), QStringLiteral("07/123456"),
-                                     QStringLiteral("1999.03.12"), QStringLiteral("2001.01.05"),
-                                     QStringLiteral("428/212 428/213 "), QStringLiteral("B32B 27/00"),
-                                     QStringLiteral("<B>Abstract:</B> A sheet of two layers. "),
-                                     QStringLiteral("US6000001B1.png")}));
+    EXPECT_EQ(
+        expected,
+        (QStringList{QStringLiteral("US6000001 B1"), QStringLiteral("Sheet feeder"), QStringLiteral("Acme Sheet Works"),
+                     QStringLiteral("07/123456"), QStringLiteral("1999.03.12"), QStringLiteral("2001.01.05"),
+                     QStringLiteral("428/212 428/213 "), QStringLiteral("B32B 27/00"),
+                     QStringLiteral("<B>Abstract:</B> A sheet of two layers. "), QStringLiteral("US6000001B1.png")}));
     const QString saved = read(savedAgain);
     EXPECT_EQ(fields(saved), expected);
     // The join's header line and what the page holds before its marker stand as written.

@@ -121,8 +121,9 @@ TEST_F(HandOffTest, ClaimsMergedRecordsAndCleaning)
     all.extra = S("<BR>\r\n<B>Claim(s):</B>\r\n<BR>1. A rotor.<BR><BR>");
     QStringList page = test::savedPage({field, all});
     // The field block of the download stands before the abstract line.
-    page.replace(page.indexOf(S("<B>Abstract:</B> A motor&nbsp;device.<P>It turns.<!-- note <B>x</B> --><P>")),
-                 S("<BR><B>Field: </B>Motors.<BR><B>Abstract:</B> A motor&nbsp;device.<P>It turns.<!-- note <B>x</B> --><P>"));
+    page.replace(
+        page.indexOf(S("<B>Abstract:</B> A motor&nbsp;device.<P>It turns.<!-- note <B>x</B> --><P>")),
+        S("<BR><B>Field: </B>Motors.<BR><B>Abstract:</B> A motor&nbsp;device.<P>It turns.<!-- note <B>x</B> --><P>"));
     run(page);
     const QString clip = t.clipboard.text();
     // Field, abstract and first claim; a line break for "<P>", one blank for "&nbsp;", no comment.
@@ -132,7 +133,8 @@ TEST_F(HandOffTest, ClaimsMergedRecordsAndCleaning)
     EXPECT_FALSE(clip.contains(S("note")));
     // With all claims the text is the abstract alone.
     const QString rotor = clip.mid(clip.indexOf(S(":TI: Rotor")));
-    EXPECT_TRUE(rotor.startsWith(S(":TI: Rotor\n\\|  AB: \\|Abstract: A rotor.\r\n  \r\n\\| ED: \\|"))) << rotor.toStdString();
+    EXPECT_TRUE(rotor.startsWith(S(":TI: Rotor\n\\|  AB: \\|Abstract: A rotor.\r\n  \r\n\\| ED: \\|")))
+        << rotor.toStdString();
 }
 
 TEST_F(HandOffTest, StopKeepsTheClipboardAndNextPressStartsAfresh)
@@ -158,9 +160,10 @@ TEST(HandOffBlocks, RecordWithoutMarkersGetsEmptyTexts)
     EXPECT_EQ(*blocks, S("US1 , - 5/ 9-\n, :TI: \n\\|  AB: \\|\r\n\\| ED: \\|\r\n\r\n"));
     EXPECT_EQ(k, 5);
     // Two anchors in one record text give two blocks; a split spelling of the abstract is mended.
-    const auto two = translationBlocks(S(" <A NAME=\"US1\"><CENTER><B>US1</B><CENTER><B>One</B> Abstr act: </B>First.<B>US.Class"
-                                         " <A NAME=\"US2\"><CENTER><B>US2</B><CENTER><B>Two</B> <B>Abst ract:</B> Second.<P>"),
-                                       k, 9);
+    const auto two =
+        translationBlocks(S(" <A NAME=\"US1\"><CENTER><B>US1</B><CENTER><B>One</B> Abstr act: </B>First.<B>US.Class"
+                            " <A NAME=\"US2\"><CENTER><B>US2</B><CENTER><B>Two</B> <B>Abst ract:</B> Second.<P>"),
+                          k, 9);
     ASSERT_TRUE(two);
     EXPECT_TRUE(two->contains(S("US1 , - 6/ 9-\n, :TI: One\n\\|  AB: \\|Abstract: First.\r\n")));
     EXPECT_TRUE(two->contains(S("US2 , - 7/ 9-\n, :TI: Two\n\\|  AB: \\|Abst ract: Second.")));

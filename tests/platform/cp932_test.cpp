@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-
 using namespace tovrin::platform;
 
 TEST(Cp932, RoundTripsWindowsSpecificCharacters)
@@ -20,7 +19,9 @@ TEST(Cp932, RoundTripsWindowsSpecificCharacters)
         {u"～", QByteArray("\x81\x60", 2)},
         {u"－", QByteArray("\x81\x7C", 2)},
         {u"ｱｲｳ", QByteArray("\xB1\xB2\xB3", 3)},
-        {u"特許ABC", QByteArray("\x93\xC1\x8B\x96" "ABC", 7)},
+        {u"特許ABC", QByteArray("\x93\xC1\x8B\x96"
+                                "ABC",
+                                7)},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
@@ -63,20 +64,26 @@ TEST(Cp932, CharactersTypedOnOtherDesktopsTakeTheirWindowsTwinsCodes)
         EXPECT_EQ(cp932::windowsForms(QStringLiteral("a") + typed + QStringLiteral("～−")),
                   QStringLiteral("a") + windows + QStringLiteral("～－"));
         // Both encoders, inside a run of plain text long enough for the vector path.
-        const QString line = QStringLiteral("（2019") + typed + QStringLiteral("2024）") + QString(20, QLatin1Char('a'));
+        const QString line =
+            QStringLiteral("（2019") + typed + QStringLiteral("2024）") + QString(20, QLatin1Char('a'));
         QByteArray out(line.size() * 2, '\0');
         out.truncate(cp932::encodeInto(line, out.data()));
         QByteArray plainOut(line.size() * 2, '\0');
         plainOut.truncate(cp932::plain::encodeInto(line, plainOut.data()));
         EXPECT_EQ(out, plainOut);
-        EXPECT_EQ(out, cp932::encode(QStringLiteral("（2019")) + c.bytes + cp932::encode(QStringLiteral("2024）")) + QByteArray(20, 'a'));
+        EXPECT_EQ(out, cp932::encode(QStringLiteral("（2019")) + c.bytes + cp932::encode(QStringLiteral("2024）")) +
+                           QByteArray(20, 'a'));
     }
 }
 
 TEST(Cp932, BadBytesNeverStopTheLine)
 {
     // 0xA0 and 0xFD are single bytes Windows maps to private-use characters.
-    const QString s = cp932::decode(QByteArray("a\xA0" "b\xFD" "c\x80" "d", 7));
+    const QString s = cp932::decode(QByteArray("a\xA0"
+                                               "b\xFD"
+                                               "c\x80"
+                                               "d",
+                                               7));
     EXPECT_EQ(s, QString::fromUtf16(u"a\uF8F0b\uF8F1c\u0080d"));
     // A lead byte without a trail keeps the following line end and text.
     const QString t = cp932::decode(QByteArray("x\x88\ny\x82", 5));
@@ -84,7 +91,11 @@ TEST(Cp932, BadBytesNeverStopTheLine)
     // Unencodable characters become "?", never dropped.
     EXPECT_EQ(cp932::encode(QString::fromUtf16(u"a\U0001F600b")), QByteArray("a??b"));
     // Private-use characters from odd single bytes go back to their bytes.
-    EXPECT_EQ(cp932::encode(s), QByteArray("a\xA0" "b\xFD" "c\x80" "d", 7));
+    EXPECT_EQ(cp932::encode(s), QByteArray("a\xA0"
+                                           "b\xFD"
+                                           "c\x80"
+                                           "d",
+                                           7));
 }
 
 TEST(Cp932, EncodingInBlocksMatchesCharacterByCharacter)
@@ -112,7 +123,8 @@ TEST(Cp932, EncodingInBlocksMatchesCharacterByCharacter)
     };
     // Half-width kana lie above 0x8000, 0x80 and U+F8F0 are single bytes, é and a lone surrogate
     // have no code ("?"); "\r\n" keeps its single CR.
-    const char16_t* const specials[] = {u"\n", u"\r\n", u"\n\n", u"ｱ", u"特許", u"\u0080", u"\uF8F0", u"é", u"\U0001F600", u"\xD800", u"~\x7F", u"\u301C", u"\u2014"};
+    const char16_t* const specials[] = {u"\n", u"\r\n",       u"\n\n",   u"ｱ",     u"特許",   u"\u0080", u"\uF8F0",
+                                        u"é",  u"\U0001F600", u"\xD800", u"~\x7F", u"\u301C", u"\u2014"};
     for (const char16_t* special : specials) {
         for (int at = 0; at <= 40; ++at) {
             for (const int tail : {0, 1, 15, 16, 31, 33}) {
@@ -125,7 +137,8 @@ TEST(Cp932, EncodingInBlocksMatchesCharacterByCharacter)
     QString mixed;
     for (int i = 0; i < 4000; ++i) {
         const int k = rng.below(10);
-        mixed += k < 6 ? QString(rng.below(40), QChar(u'a' + k)) : QString::fromUtf16(specials[rng.below(std::size(specials))]);
+        mixed += k < 6 ? QString(rng.below(40), QChar(u'a' + k))
+                       : QString::fromUtf16(specials[rng.below(std::size(specials))]);
     }
     check(mixed);
     check(QString());
@@ -138,7 +151,8 @@ TEST(Cp932, FileLinesEndInCrLfAndReadBack)
     ASSERT_TRUE(writeTextLines(path, {QStringLiteral("一行目"), QString(), QStringLiteral("三")}));
     EXPECT_EQ(tovrin::test::readAll(path), cp932::encode(QStringLiteral("一行目\r\n\r\n三\r\n")));
     EXPECT_EQ(tovrin::test::readLines(path), (QStringList{QStringLiteral("一行目"), QString(), QStringLiteral("三")}));
-    EXPECT_EQ(cp932::splitLines(QStringLiteral("a\rb\nc\r\n")), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(cp932::splitLines(QStringLiteral("a\rb\nc\r\n")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 }
 
 TEST(FileRead, FindsFilesWhateverTheCase)
@@ -153,11 +167,15 @@ TEST(FileRead, FindsFilesWhateverTheCase)
     dir.write(QStringLiteral("mark/check.txt"), "1");
     dir.write(QStringLiteral("mark/CHECK.TXT"), "0");
     dir.write(QStringLiteral("mark/Check.txt"), "0");
-    EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("check.txt")), dir.file(QStringLiteral("mark/check.txt")));
-    EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("cHECK.txt")), dir.file(QStringLiteral("mark/CHECK.TXT")));
+    EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("check.txt")),
+              dir.file(QStringLiteral("mark/check.txt")));
+    EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("cHECK.txt")),
+              dir.file(QStringLiteral("mark/CHECK.TXT")));
     dir.write(QStringLiteral("wide/ＡＢＣ.txt"), "x");
-    EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("wide")), QStringLiteral("ａｂｃ.TXT")), dir.file(QStringLiteral("wide/ＡＢＣ.txt")));
-    EXPECT_EQ(readTextFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("CHECK.txt")), std::optional<QString>(QStringLiteral("0")));
+    EXPECT_EQ(findFileNoCase(dir.file(QStringLiteral("wide")), QStringLiteral("ａｂｃ.TXT")),
+              dir.file(QStringLiteral("wide/ＡＢＣ.txt")));
+    EXPECT_EQ(readTextFileNoCase(dir.file(QStringLiteral("mark")), QStringLiteral("CHECK.txt")),
+              std::optional<QString>(QStringLiteral("0")));
     EXPECT_FALSE(readTextFileNoCase(dir.file(QStringLiteral("none")), QStringLiteral("check.txt")).has_value());
 }
 

@@ -13,7 +13,10 @@ using tovrin::test::TempDir;
 
 namespace {
 
-QString fixture(const char* name) { return QStringLiteral(TOVRIN_TEST_DATA "/jobrunner/outputs/") + QLatin1String(name); }
+QString fixture(const char* name)
+{
+    return QStringLiteral(TOVRIN_TEST_DATA "/jobrunner/outputs/") + QLatin1String(name);
+}
 
 // The value of a short tag in the first directory of a little-endian TIFF; -1 when absent.
 int tiffTag(const QByteArray& tiff, quint16 tag)
@@ -79,7 +82,10 @@ TEST(DrawingConverter, UnreadableDrawingWritesNothing)
     TempDir dir;
     const QString target = dir.file(QStringLiteral("tokkyo.bmp"));
     ImageDrawingConverter converter;
-    struct Case { const char* name; QString source; } cases[] = {
+    struct Case {
+        const char* name;
+        QString source;
+    } cases[] = {
         {"missing file", dir.file(QStringLiteral("none"))},
         {"not a picture", dir.write(QStringLiteral("text"), "this is not a drawing")},
         {"truncated tiff", dir.write(QStringLiteral("cut"), QByteArray("II*\0\x08\0\0\0\x05\0", 10))},

@@ -115,7 +115,8 @@ TEST_P(BothWays, ReplacesOneFileOrManyThenSyncs)
     QByteArray expected;
     ASSERT_TRUE(out.open(path));
     for (int i = 0; i < 3000; ++i) {
-        const QByteArray piece = i % 700 == 0 ? QByteArray(70 * 1024, char('A' + i % 26)) : QByteArray(i % 97 + 1, char('a' + i % 26));
+        const QByteArray piece =
+            i % 700 == 0 ? QByteArray(70 * 1024, char('A' + i % 26)) : QByteArray(i % 97 + 1, char('a' + i % 26));
         out.write(piece);
         expected += piece;
     }
@@ -127,13 +128,15 @@ TEST_P(BothWays, ReplacesOneFileOrManyThenSyncs)
     EXPECT_TRUE(many.sync());
     EXPECT_EQ(tovrin::test::readAll(path), QByteArray("one.txt"));
     EXPECT_EQ(tovrin::test::readAll(dir.file(QStringLiteral("b.htm"))), QByteArray("b.htm"));
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("one.txt")}));
+    EXPECT_EQ(filesIn(dir.path()),
+              (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("one.txt")}));
     // A file made piece by piece; one whose making fails leaves the old file as it was.
     EXPECT_TRUE(many.write(path, [](const ReplaceMany::Piece& put) { return put("pie") && put("ces"); }));
     EXPECT_EQ(tovrin::test::readAll(path), QByteArray("pieces"));
     EXPECT_FALSE(many.write(path, [](const ReplaceMany::Piece& put) { return put("half") && false; }));
     EXPECT_EQ(tovrin::test::readAll(path), QByteArray("pieces"));
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("one.txt")}));
+    EXPECT_EQ(filesIn(dir.path()),
+              (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("one.txt")}));
     // A file in a folder that is not there is reported, the others stay written.
     EXPECT_FALSE(many.write(dir.file(QStringLiteral("no/c.htm")), "c"));
     EXPECT_TRUE(many.sync());
@@ -181,8 +184,7 @@ TEST_P(BothWays, OnlyOurOwnLeftoversOfKilledRunsAreRemoved)
             QStringLiteral(".tovrin-1-x"),
             QStringLiteral("a.htm"),
         };
-        for (const QString& name : kept + QStringList{dead})
-            dir.write(name, "x");
+        for (const QString& name : kept + QStringList{dead}) dir.write(name, "x");
         if (one) {
             EXPECT_TRUE(atomicWrite(dir.file(QStringLiteral("a.htm")), "new"));
         } else {

@@ -37,7 +37,8 @@ TEST(Http, GetsBodyAndStatusFromLoopback)
     const auto missing = http.get(server.url(QStringLiteral("/none")), kFailSafeMs);
     EXPECT_TRUE(missing.ok);
     EXPECT_EQ(missing.status, 404);
-    const auto posted = http.post(server.url(QStringLiteral("/cgi")), "a=1&b=2", QStringLiteral("application/x-www-form-urlencoded"), kFailSafeMs);
+    const auto posted = http.post(server.url(QStringLiteral("/cgi")), "a=1&b=2",
+                                  QStringLiteral("application/x-www-form-urlencoded"), kFailSafeMs);
     EXPECT_TRUE(posted.ok);
     ASSERT_EQ(server.requests.size(), 3);
     EXPECT_EQ(server.requests[2].method, QByteArray("POST"));
@@ -82,7 +83,8 @@ TEST(Http, HttpsToAMappedLoopbackGoesPlainAndTheLogMasksSecrets)
     EventLog log;
     ASSERT_TRUE(log.open(dir.file(QStringLiteral("log.jsonl"))));
     QtHttp http(parseHostMap(QStringLiteral("patentweb.example=%1").arg(server.hostPort())), &log);
-    const auto r = http.get(QStringLiteral("https://patentweb.example/cgi-bin/getclip?loginname=a%26b&password=k-9"), kFailSafeMs);
+    const auto r =
+        http.get(QStringLiteral("https://patentweb.example/cgi-bin/getclip?loginname=a%26b&password=k-9"), kFailSafeMs);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.body, QByteArray("YES T1"));
     ASSERT_EQ(server.requests.size(), 1);
@@ -235,15 +237,19 @@ TEST(Http, RedirectsAreLoggedAndBoundToTheirHostWhenAsked)
     const QString logPath = dir.file(QStringLiteral("log.jsonl"));
     EventLog log;
     ASSERT_TRUE(log.open(logPath));
-    QtHttp http(parseHostMap(QStringLiteral("drawings.example=%1,other.example=%2").arg(asked.hostPort(), other.hostPort())), &log);
+    QtHttp http(
+        parseHostMap(QStringLiteral("drawings.example=%1,other.example=%2").arg(asked.hostPort(), other.hostPort())),
+        &log);
 
-    const auto refused = http.get(QStringLiteral("http://drawings.example/drawing"), kFailSafeMs, HttpBounds{1 << 20, true});
+    const auto refused =
+        http.get(QStringLiteral("http://drawings.example/drawing"), kFailSafeMs, HttpBounds{1 << 20, true});
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.body.isEmpty());
     EXPECT_TRUE(refused.error.contains(QStringLiteral("other.example"))) << refused.error.toStdString();
     EXPECT_TRUE(other.requests.isEmpty());
 
-    const auto sameHost = http.get(QStringLiteral("http://drawings.example/moved"), kFailSafeMs, HttpBounds{1 << 20, true});
+    const auto sameHost =
+        http.get(QStringLiteral("http://drawings.example/moved"), kFailSafeMs, HttpBounds{1 << 20, true});
     EXPECT_TRUE(sameHost.ok);
     EXPECT_EQ(sameHost.body, QByteArray("PNG"));
     EXPECT_TRUE(other.requests.isEmpty());
@@ -254,7 +260,8 @@ TEST(Http, RedirectsAreLoggedAndBoundToTheirHostWhenAsked)
     EXPECT_EQ(other.requests[0].headers.value("host"), QByteArray("other.example"));
 
     // A form's 303 is asked for with GET and no body.
-    const auto posted = http.post(QStringLiteral("http://drawings.example/form"), "a=1", QStringLiteral("application/x-www-form-urlencoded"), kFailSafeMs);
+    const auto posted = http.post(QStringLiteral("http://drawings.example/form"), "a=1",
+                                  QStringLiteral("application/x-www-form-urlencoded"), kFailSafeMs);
     EXPECT_TRUE(posted.ok);
     ASSERT_EQ(other.requests.size(), 2);
     EXPECT_EQ(other.requests[1].method, QByteArray("GET"));
@@ -262,7 +269,9 @@ TEST(Http, RedirectsAreLoggedAndBoundToTheirHostWhenAsked)
 
     EXPECT_FALSE(http.get(QStringLiteral("http://drawings.example/file"), kFailSafeMs).ok);
     // The login is bound to its host: its redirect is not followed, with or without the password.
-    EXPECT_FALSE(http.get(QStringLiteral("https://drawings.example/login?password=p"), kFailSafeMs, HttpBounds{1 << 20, true}).ok);
+    EXPECT_FALSE(
+        http.get(QStringLiteral("https://drawings.example/login?password=p"), kFailSafeMs, HttpBounds{1 << 20, true})
+            .ok);
     EXPECT_EQ(other.requests.size(), 2);
     const auto downgrade = asked.requests.size();
     asked.on("/secure", {302, "", "text/html", 0, false, "Location: http://drawings.example/drawing.png\r\n"});
@@ -274,15 +283,19 @@ TEST(Http, RedirectsAreLoggedAndBoundToTheirHostWhenAsked)
     QStringList hops;
     for (const auto& e : entries) {
         if (e.contains(QStringLiteral("redirect")))
-            hops << e.value(QStringLiteral("from")).toString() + QStringLiteral(" -> ") + e.value(QStringLiteral("url")).toString() +
-                        (e.value(QStringLiteral("followed")).toBool(true) ? QString() : QStringLiteral(" (not followed)"));
+            hops << e.value(QStringLiteral("from")).toString() + QStringLiteral(" -> ") +
+                        e.value(QStringLiteral("url")).toString() +
+                        (e.value(QStringLiteral("followed")).toBool(true) ? QString()
+                                                                          : QStringLiteral(" (not followed)"));
     }
     ASSERT_GE(hops.size(), 3);
-    EXPECT_EQ(hops[0], QStringLiteral("http://drawings.example/drawing -> http://other.example/drawing.png (not followed)"));
+    EXPECT_EQ(hops[0],
+              QStringLiteral("http://drawings.example/drawing -> http://other.example/drawing.png (not followed)"));
     EXPECT_EQ(hops[1], QStringLiteral("http://drawings.example/moved -> http://drawings.example/drawing.png"));
     EXPECT_EQ(hops[2], QStringLiteral("http://drawings.example/drawing -> http://other.example/drawing.png"));
     const auto asks = std::count_if(entries.begin(), entries.end(), [](const QJsonObject& e) {
-        return e.value(QStringLiteral("url")).toString() == QLatin1String("http://other.example/drawing.png") && e.contains(QStringLiteral("http"));
+        return e.value(QStringLiteral("url")).toString() == QLatin1String("http://other.example/drawing.png") &&
+               e.contains(QStringLiteral("http"));
     });
     EXPECT_EQ(asks, 1);
 }
@@ -293,7 +306,7 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
 {
     const QByteArray head = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nConnection: close\r\n";
     const QByteArray part(400, 'c');
-    const QByteArray junk(400, '\xff'); // neither a zlib, gzip nor raw deflate stream
+    const QByteArray junk(400, '\xff');                                 // neither a zlib, gzip nor raw deflate stream
     const QByteArray deflated = qCompress(QByteArray(600, 'd')).mid(4); // a zlib stream
     // A gzip stream of many different bytes, so that half of it inflates to part of the body.
     QByteArray varied;
@@ -312,7 +325,9 @@ TEST(Http, AReplyNotWholeFailsAndTheLogSaysWhy)
         {"/not-deflate", head + "Content-Encoding: deflate\r\nContent-Length: 400\r\n\r\n" + junk, false, false},
         {"/not-gzip", head + "Content-Encoding: gzip\r\nContent-Length: 400\r\n\r\n" + junk, false, false},
         {"/chunked", head + "Transfer-Encoding: chunked\r\n\r\n190\r\n" + part + "\r\n0\r\n\r\n", false, true},
-        {"/deflate", head + "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(deflated.size()) + "\r\n\r\n" + deflated,
+        {"/deflate",
+         head + "Content-Encoding: deflate\r\nContent-Length: " + QByteArray::number(deflated.size()) + "\r\n\r\n" +
+             deflated,
          false, true},
         {"/no-length", head + "\r\n" + part, false, true},
         // A compressed reply without a length closed before its stream ends: the library alone
@@ -374,7 +389,9 @@ TEST(Http, AsksForRepliesUncompressed)
     server.onAny({200, "x"});
     QtHttp http;
     ASSERT_TRUE(http.get(server.url(QStringLiteral("/a")), kFailSafeMs).ok);
-    ASSERT_TRUE(http.post(server.url(QStringLiteral("/b")), "a=1", QStringLiteral("application/x-www-form-urlencoded"), kFailSafeMs).ok);
+    ASSERT_TRUE(http.post(server.url(QStringLiteral("/b")), "a=1", QStringLiteral("application/x-www-form-urlencoded"),
+                          kFailSafeMs)
+                    .ok);
     ASSERT_EQ(server.requests.size(), 2);
     for (const auto& r : server.requests) EXPECT_EQ(r.headers.value("accept-encoding"), QByteArray("identity"));
 }
@@ -401,17 +418,22 @@ TEST(Http, AnOutsideHostCannotRedirectToThisComputer)
 {
     LoopbackServer outside, local;
     local.onAny({200, "inside"});
-    outside.on("/go", {302, "", "text/html", 0, false, "Location: " + local.url(QStringLiteral("/admin")).toLatin1() + "\r\n"});
-    outside.on("/v6", {302, "", "text/html", 0, false, "Location: http://[::1]:" + QByteArray::number(local.port()) + "/admin\r\n"});
+    outside.on("/go", {302, "", "text/html", 0, false,
+                       "Location: " + local.url(QStringLiteral("/admin")).toLatin1() + "\r\n"});
+    outside.on("/v6", {302, "", "text/html", 0, false,
+                       "Location: http://[::1]:" + QByteArray::number(local.port()) + "/admin\r\n"});
     outside.on("/named", {302, "", "text/html", 0, false, "Location: http://inside.example/page\r\n"});
     tovrin::test::TempDir dir;
     const QString logPath = dir.file(QStringLiteral("log.jsonl"));
     EventLog log;
     ASSERT_TRUE(log.open(logPath));
-    QtHttp http(parseHostMap(QStringLiteral("outside.example=%1,inside.example=%2").arg(outside.hostPort(), local.hostPort())), &log);
+    QtHttp http(
+        parseHostMap(QStringLiteral("outside.example=%1,inside.example=%2").arg(outside.hostPort(), local.hostPort())),
+        &log);
 
     const QByteArray ownName = QHostInfo::localHostName().toLatin1();
-    outside.on("/own", {302, "", "text/html", 0, false, "Location: http://" + ownName + ":" + QByteArray::number(local.port()) + "/admin\r\n"});
+    outside.on("/own", {302, "", "text/html", 0, false,
+                        "Location: http://" + ownName + ":" + QByteArray::number(local.port()) + "/admin\r\n"});
     for (const char* path : {"/go", "/v6", "/own"}) {
         SCOPED_TRACE(path);
         const auto r = http.get(QStringLiteral("http://outside.example") + QLatin1String(path), kFailSafeMs);
@@ -429,7 +451,8 @@ TEST(Http, AnOutsideHostCannotRedirectToThisComputer)
 
     EXPECT_EQ(http.get(QStringLiteral("http://outside.example/named"), kFailSafeMs).body, QByteArray("inside"));
     // Asked of this computer, a redirect within it is followed.
-    local.on("/here", {302, "", "text/html", 0, false, "Location: " + local.url(QStringLiteral("/there")).toLatin1() + "\r\n"});
+    local.on("/here",
+             {302, "", "text/html", 0, false, "Location: " + local.url(QStringLiteral("/there")).toLatin1() + "\r\n"});
     EXPECT_EQ(http.get(local.url(QStringLiteral("/here")), kFailSafeMs).body, QByteArray("inside"));
 }
 
@@ -438,8 +461,9 @@ TEST(Http, AnOutsideHostCannotRedirectToThisComputer)
 TEST(Http, APasswordEncodedInARedirectStaysOutOfTheLog)
 {
     LoopbackServer server;
-    server.on("/login", {302, "", "text/html", 0, false,
-                         "Location: /signin?back=%2Fcgi%3Fid%3Du1%26password%3Dk-9x%26s%3D1&twice=%253Fpassword%253Dk-9y\r\n"});
+    server.on("/login",
+              {302, "", "text/html", 0, false,
+               "Location: /signin?back=%2Fcgi%3Fid%3Du1%26password%3Dk-9x%26s%3D1&twice=%253Fpassword%253Dk-9y\r\n"});
     server.on("/signin", {200, "ok"});
     tovrin::test::TempDir dir;
     const QString logPath = dir.file(QStringLiteral("log.jsonl"));
@@ -458,13 +482,32 @@ TEST(Http, APasswordEncodedInARedirectStaysOutOfTheLog)
 
 TEST(Http, LocalNetworkHosts)
 {
-    for (const char* host : {"localhost", "LOCALHOST.", "a.localhost", "127.0.0.1", "127.9.8.7", "0.0.0.0", "10.1.2.3", "172.16.0.1",
-                             "172.31.255.255", "192.168.1.1", "169.254.169.254", "100.64.0.1", "::1", "[::1]", "::", "fe80::1",
-                             "fd00::5", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "127.1", "2130706433"}) {
+    for (const char* host : {"localhost",
+                             "LOCALHOST.",
+                             "a.localhost",
+                             "127.0.0.1",
+                             "127.9.8.7",
+                             "0.0.0.0",
+                             "10.1.2.3",
+                             "172.16.0.1",
+                             "172.31.255.255",
+                             "192.168.1.1",
+                             "169.254.169.254",
+                             "100.64.0.1",
+                             "::1",
+                             "[::1]",
+                             "::",
+                             "fe80::1",
+                             "fd00::5",
+                             "::ffff:127.0.0.1",
+                             "::ffff:10.0.0.1",
+                             "127.1",
+                             "2130706433"}) {
         SCOPED_TRACE(host);
         EXPECT_TRUE(isLocalNetworkHost(QString::fromLatin1(host)));
     }
-    for (const char* host : {"example.com", "8.8.8.8", "172.32.0.1", "192.169.0.1", "2001:db8::1", "100.128.0.1", "localhost.example.com"}) {
+    for (const char* host : {"example.com", "8.8.8.8", "172.32.0.1", "192.169.0.1", "2001:db8::1", "100.128.0.1",
+                             "localhost.example.com"}) {
         SCOPED_TRACE(host);
         EXPECT_FALSE(isLocalNetworkHost(QString::fromLatin1(host)));
     }

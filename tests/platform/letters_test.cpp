@@ -51,8 +51,7 @@ TEST(Letters, ACutByUnitsMovesBackToTheLetterItFallsIn)
     const QString text = S("a𠮷b");
     // Unit 2 is the pair's second half: a cut there would split it.
     const std::vector<std::pair<qsizetype, qsizetype>> rows{{0, 0}, {1, 1}, {2, 1}, {3, 3}, {4, 4}, {9, 4}, {-1, 0}};
-    for (const auto& [units, start] : rows)
-        EXPECT_EQ(platform::letterStart(text, units), start) << units;
+    for (const auto& [units, start] : rows) EXPECT_EQ(platform::letterStart(text, units), start) << units;
 }
 
 TEST(Letters, ALoneSurrogateIsFoundAnywhere)
@@ -65,7 +64,6 @@ TEST(Letters, ALoneSurrogateIsFoundAnywhere)
     EXPECT_TRUE(platform::holdsLoneSurrogate(pair.left(1) + pair.left(1))); // two high halves
     EXPECT_TRUE(platform::holdsLoneSurrogate(pair + pair.mid(1)));          // a pair, then a low half
 }
-
 
 // Marks removed in one pass give what removing them until none is left gives, on every text
 // of a few letters from the marks' own, the marks that a removal closes up too; with a key, the
@@ -84,14 +82,16 @@ TEST(Letters, MarksRemovedInOnePassAsUntilNoneIsLeft)
         return t;
     };
     const QString alphabet = QStringLiteral("<B/R>x");
-    for (const QStringList& marks : {QStringList{QStringLiteral("<BR>")}, QStringList{QStringLiteral("<B>"), QStringLiteral("</B>")}}) {
+    for (const QStringList& marks :
+         {QStringList{QStringLiteral("<BR>")}, QStringList{QStringLiteral("<B>"), QStringLiteral("</B>")}}) {
         // Every text of up to 7 letters of the alphabet.
         for (int length = 0; length <= 7; ++length) {
             int count = 1;
             for (int i = 0; i < length; ++i) count *= int(alphabet.size());
             for (int n = 0; n < count; ++n) {
                 QString text;
-                for (int i = 0, k = n; i < length; ++i, k /= int(alphabet.size())) text += alphabet[k % alphabet.size()];
+                for (int i = 0, k = n; i < length; ++i, k /= int(alphabet.size()))
+                    text += alphabet[k % alphabet.size()];
                 QString once = text;
                 if (marks.size() == 1) platform::removeMarks(once, {marks[0]});
                 else platform::removeMarks(once, {marks[0], marks[1]});

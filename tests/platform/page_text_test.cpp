@@ -123,8 +123,7 @@ namespace {
 QByteArray longHeadScript()
 {
     QByteArray script = "<script>var t = \"<meta charset=euc-jp>\";\n";
-    while (script.size() < 11 * 1024)
-        script += "  track('page', \"<B>\" + 'x' + \"</B>\");\n";
+    while (script.size() < 11 * 1024) script += "  track('page', \"<B>\" + 'x' + \"</B>\");\n";
     return script + "</script>\n";
 }
 } // namespace
@@ -168,20 +167,21 @@ TEST(PageText, TheDeclarationAnywhereInTheHeadAndUtf8UnderNone)
         {"shift_jis with one stray sequence that is utf-8", "<html><body>\n\xC3\xA7 " + sjis, PageCharset::Cp932,
          PageCharset::Cp932, QStringLiteral("特許検索ｱ")},
         // A page written out as UTF-8 with its head left as it was: UTF-8 whatever it declares.
-        {"utf-8 under iso-8859-1", "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">\n" +
-                                        kLetters.toUtf8(),
+        {"utf-8 under iso-8859-1",
+         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">\n" + kLetters.toUtf8(),
          PageCharset::Windows1252, PageCharset::Utf8, kLetters},
         {"utf-8 under windows-1252", "<meta charset=\"windows-1252\">\n" + kLetters.toUtf8(), PageCharset::Windows1252,
          PageCharset::Utf8, kLetters},
-        {"utf-8 under euc-jp", "<meta http-equiv=Content-Type content=\"text/html; charset=EUC-JP\">\n" +
-                                   kLetters.toUtf8(),
+        {"utf-8 under euc-jp",
+         "<meta http-equiv=Content-Type content=\"text/html; charset=EUC-JP\">\n" + kLetters.toUtf8(),
          PageCharset::EucJp, PageCharset::Utf8, kLetters},
         {"utf-8 under euc-jp, past the first bytes", "<meta charset=euc-jp>\n" + filler + kLetters.toUtf8(),
          PageCharset::EucJp, PageCharset::Utf8, kLetters},
         {"utf-8 under a set browsers refuse", "<meta charset=iso-2022-kr>\n" + kLetters.toUtf8(),
          PageCharset::Replacement, PageCharset::Utf8, kLetters},
-        {"euc-jp that is no utf-8 stays euc-jp", "<meta charset=euc-jp>\n" + QByteArray::fromHex("c6c3b5f6b8a1baf78eb1"),
-         PageCharset::EucJp, PageCharset::EucJp, QStringLiteral("特許検索ｱ")},
+        {"euc-jp that is no utf-8 stays euc-jp",
+         "<meta charset=euc-jp>\n" + QByteArray::fromHex("c6c3b5f6b8a1baf78eb1"), PageCharset::EucJp,
+         PageCharset::EucJp, QStringLiteral("特許検索ｱ")},
     };
     test::TempDir dir;
     for (const auto& c : cases) {
@@ -337,7 +337,8 @@ TEST(PageText, ALabelOfNoSetIsNamed)
         {"no set, then one", "<meta charset=x-klingon><meta charset=utf-8>\nabc", std::nullopt},
         {"no declaration", "<html>abc", std::nullopt},
         {"a byte order mark over the label", "\xEF\xBB\xBF<meta charset=x-klingon>abc", std::nullopt},
-        {"bytes that are utf-8 beyond ascii are read so", "<meta charset=x-klingon>\n" + kLetters.toUtf8(), std::nullopt},
+        {"bytes that are utf-8 beyond ascii are read so", "<meta charset=x-klingon>\n" + kLetters.toUtf8(),
+         std::nullopt},
         {"a set browsers refuse over utf-8 past the first bytes",
          "<meta charset=iso-2022-kr>\n" + QByteArray(70000, 'x') + kLetters.toUtf8(), std::nullopt},
         {"a set browsers refuse over bytes that are no utf-8", "<meta charset=iso-2022-kr>\n\xC6\xC3\xB5",
@@ -358,7 +359,10 @@ namespace {
 QString shownBytes(const QByteArray& b)
 {
     QString out;
-    for (const char c : b) out += uchar(c) == 0x1b ? QStringLiteral("<ESC>") : uchar(c) < 0x80 ? QString(QLatin1Char(c)) : QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
+    for (const char c : b)
+        out += uchar(c) == 0x1b  ? QStringLiteral("<ESC>")
+               : uchar(c) < 0x80 ? QString(QLatin1Char(c))
+                                 : QStringLiteral("\\x%1").arg(uchar(c), 2, 16, QLatin1Char('0'));
     return out;
 }
 } // namespace
@@ -375,13 +379,15 @@ TEST(PageText, WrittenInRunsWithReferencesBetween)
         QString read; // what the bytes decode to
         int jisRuns;  // ISO-2022-JP: switches into JIS X 0208
     } cases[] = {
-        {"iso-2022-jp: the mark, a letter it lacks, the number after",
-         PageCharset::Iso2022Jp, QStringLiteral("<CENTER><B><B>■不要■</B>Søren 特許€ US1000009B1</B>"),
+        {"iso-2022-jp: the mark, a letter it lacks, the number after", PageCharset::Iso2022Jp,
+         QStringLiteral("<CENTER><B><B>■不要■</B>Søren 特許€ US1000009B1</B>"),
          QStringLiteral("<CENTER><B><B>■不要■</B>S&#248;ren 特許&#8364; US1000009B1</B>"), 2},
         {"iso-2022-jp ending in a letter", PageCharset::Iso2022Jp, QStringLiteral("メモ"), QStringLiteral("メモ"), 1},
         {"euc-jp", PageCharset::EucJp, QStringLiteral("特許 😀 x"), QStringLiteral("特許 &#128512; x"), 0},
-        {"windows-1252", PageCharset::Windows1252, QStringLiteral("Müller € 特"), QStringLiteral("Müller € &#29305;"), 0},
-        {"shift_jis: 〜 as its Windows twin", PageCharset::Cp932, QStringLiteral("〜 €"), QStringLiteral("～ &#8364;"), 0},
+        {"windows-1252", PageCharset::Windows1252, QStringLiteral("Müller € 特"), QStringLiteral("Müller € &#29305;"),
+         0},
+        {"shift_jis: 〜 as its Windows twin", PageCharset::Cp932, QStringLiteral("〜 €"), QStringLiteral("～ &#8364;"),
+         0},
         {"utf-16", PageCharset::Utf16Le, QStringLiteral("Søren 😀"), QStringLiteral("Søren 😀"), 0},
     };
     for (const auto& c : cases) {

@@ -85,8 +85,8 @@ TEST(Printer, PdfPrinterGetsTheSameOperationsAndReadableText)
     proc.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(proc.waitForFinished(30000));
     const QString html = QString::fromUtf8(proc.readAllStandardOutput());
-    const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">特許文献の抄録</word>)re"));
+    const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">特許文献の抄録</word>)re"));
     const auto m = word.match(html);
     ASSERT_TRUE(m.hasMatch()) << html.toStdString();
     const double ptToMm = 25.4 / 72;

@@ -59,7 +59,8 @@ TEST(TextLineReader, SameLinesAsTheWholeFile)
         }));
         EXPECT_EQ(pushed, whole);
     }
-    EXPECT_EQ(pulled(dir.write(QStringLiteral("m.txt"), QByteArray("a\r\nb"))), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(pulled(dir.write(QStringLiteral("m.txt"), QByteArray("a\r\nb"))),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     platform::TextLineReader missing;
     EXPECT_FALSE(missing.open(dir.file(QStringLiteral("none.txt"))));
     EXPECT_FALSE(missing.next());
@@ -72,9 +73,12 @@ TEST(TextLineReader, SameLinesAsTheWholeFile)
 TEST(TableLines, ReadByTheByteOrderMark)
 {
     const QStringList lines{QStringLiteral("\"公報番号\",\"公開日\",\"出願人\""),
-                            QStringLiteral("\"特開2021-1\",\"令和3年1月7日\",\"Müller ～ 〜 GmbH\""), QString(), QStringLiteral("end")};
+                            QStringLiteral("\"特開2021-1\",\"令和3年1月7日\",\"Müller ～ 〜 GmbH\""), QString(),
+                            QStringLiteral("end")};
     const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\n");
-    auto utf16 = [&](QStringConverter::Encoding e) { return QByteArray(QStringEncoder(e, QStringConverter::Flag::WriteBom)(text)); };
+    auto utf16 = [&](QStringConverter::Encoding e) {
+        return QByteArray(QStringEncoder(e, QStringConverter::Flag::WriteBom)(text));
+    };
     const struct {
         const char* form;
         QByteArray bytes;
@@ -85,7 +89,8 @@ TEST(TableLines, ReadByTheByteOrderMark)
         {"ASCII only (either reading)", QByteArray("a,b\r\nc\n"), {QStringLiteral("a,b"), QStringLiteral("c")}},
         {"UTF-16 LE", utf16(QStringConverter::Utf16LE), lines},
         {"UTF-16 BE", utf16(QStringConverter::Utf16BE), lines},
-        {"CP932, LF and CR ends", platform::cp932::encode(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))),
+        {"CP932, LF and CR ends",
+         platform::cp932::encode(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\r"))),
          platform::tableLines(platform::cp932::encode(text)).all()},
     };
     for (const auto& c : cases) {
@@ -110,7 +115,8 @@ TEST(TableLines, ReadByTheByteOrderMark)
 // comes in: no line of it, as the document reader passes it. One inside the table stays in its line.
 TEST(TableLines, ADosEndByteEndsTheTable)
 {
-    const QStringList lines{QStringLiteral("\"公報番号\",\"出願人\""), QStringLiteral("\"特開2021-1\",\"Müller GmbH\"")};
+    const QStringList lines{QStringLiteral("\"公報番号\",\"出願人\""),
+                            QStringLiteral("\"特開2021-1\",\"Müller GmbH\"")};
     const QString text = lines.join(QStringLiteral("\r\n"));
     auto utf16 = [](QStringConverter::Encoding e, const QString& t) {
         return QByteArray(QStringEncoder(e, QStringConverter::Flag::WriteBom)(t));
@@ -122,7 +128,8 @@ TEST(TableLines, ADosEndByteEndsTheTable)
         QByteArray bytes;
         QStringList expected;
     } cases[] = {
-        {"CP932 after the last line end", platform::cp932::encode(QString(text).replace(u'ü', u'u')) + "\r\n\x1A",
+        {"CP932 after the last line end",
+         platform::cp932::encode(QString(text).replace(u'ü', u'u')) + "\r\n\x1A",
          {lines[0], QStringLiteral("\"特開2021-1\",\"Muller GmbH\"")}},
         {"CP932 right after the text", platform::cp932::encode(text) + "\x1A", cp932},
         {"UTF-8 without a mark", text.toUtf8() + "\r\n\x1A", lines},
@@ -175,7 +182,9 @@ TEST(FileRead, OnlyRegularFilesWithinTheirBound)
         EXPECT_EQ(platform::readRefusal(c.path, 4096), c.refusal);
         platform::Refusal refused;
         // Found by another spelling, as a document file is.
-        EXPECT_EQ(platform::readTextFileNoCase(dir.path(), QFileInfo(c.path).fileName().toUpper(), 4096, &refused).has_value(), c.read);
+        EXPECT_EQ(platform::readTextFileNoCase(dir.path(), QFileInfo(c.path).fileName().toUpper(), 4096, &refused)
+                      .has_value(),
+                  c.read);
         EXPECT_EQ(refused.why, c.refusal);
         if (c.refusal != platform::ReadRefusal::None) EXPECT_EQ(refused.path, c.path);
         platform::TextLineReader lines;

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-using tovrin::platform::RtfWordDocument;
 using tovrin::platform::rtfEscape;
-using tovrin::test::TempDir;
+using tovrin::platform::RtfWordDocument;
 using tovrin::test::readAll;
+using tovrin::test::TempDir;
 
 namespace {
 
@@ -124,10 +124,13 @@ ParsedRtf parseRtf(const QByteArray& rtf)
 
 TEST(WordDocument, EscapesTextForRtf)
 {
-    struct Case { QString text; QByteArray rtf; } cases[] = {
+    struct Case {
+        QString text;
+        QByteArray rtf;
+    } cases[] = {
         {QStringLiteral("a{b}\\c"), "a\\{b\\}\\\\c"},
         {QString::fromUtf16(u"明"), "\\u26126?"},
-        {QString::fromUtf16(u"ｱ"), "\\u-143?"},          // U+FF71 as a signed 16-bit value
+        {QString::fromUtf16(u"ｱ"), "\\u-143?"},             // U+FF71 as a signed 16-bit value
         {QString::fromUtf16(u"𠮷"), "\\u-10174?\\u-8265?"}, // a character outside the BMP: two units
         {QStringLiteral("x\r\ny"), "x\\par\ny"},
         {QStringLiteral("\t"), "\\tab "},
@@ -169,9 +172,9 @@ TEST(WordDocument, TemplateGetsParagraphsPicturesAndBreaks)
     const ParsedRtf parsed = parseRtf(rtf);
     ASSERT_TRUE(parsed.wellFormed);
     // The picture's paragraph is closed before the break, so the picture stays on the first page.
-    EXPECT_EQ(parsed.paragraphs, (QStringList{QString::fromUtf16(u"特開平10-123456 {東西電機}"),
-                                              QString::fromUtf16(u"●【分野】紙送り装置。"), QString(),
-                                              QStringLiteral("\fsecond")}));
+    EXPECT_EQ(parsed.paragraphs,
+              (QStringList{QString::fromUtf16(u"特開平10-123456 {東西電機}"),
+                           QString::fromUtf16(u"●【分野】紙送り装置。"), QString(), QStringLiteral("\fsecond")}));
     EXPECT_EQ(parsed.pageBreaks, 1);
     ASSERT_EQ(parsed.pictures.size(), 1u);
     EXPECT_EQ(parsed.pictures[0].size(), drawing.size());

@@ -162,7 +162,8 @@ void writePage(const QString& folder)
                                QStringLiteral("<TITLE>JP2001123456A</TITLE>"),
                                QStringLiteral("<CENTER><B>JP2001123456A</B></CENTER>"),
                                QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 版A</font><!■><br>"),
-                               QStringLiteral("<B>Abstract:</B> A fictional widget."), QStringLiteral("</BODY></HTML>")};
+                               QStringLiteral("<B>Abstract:</B> A fictional widget."),
+                               QStringLiteral("</BODY></HTML>")};
     ASSERT_TRUE(platform::writeTextLines(folder + QStringLiteral("/p.htm"), lines));
 }
 
@@ -197,7 +198,8 @@ TEST(KillDuringWrite, SettingsFileIsAlwaysWholeOldOrNew)
         EXPECT_TRUE(header == QStringLiteral("見出しA") || header == QStringLiteral("見出しB") ||
                     header == QStringLiteral("適宜変更してください"))
             << header.toStdString();
-        EXPECT_LE(lines.count(QStringLiteral("HyperLink=11111111")) + lines.count(QStringLiteral("HyperLink=00000000")), 1);
+        EXPECT_LE(lines.count(QStringLiteral("HyperLink=11111111")) + lines.count(QStringLiteral("HyperLink=00000000")),
+                  1);
     }
 }
 
@@ -349,10 +351,11 @@ TEST(KillDuringWrite, StatisticsDataFileHoldsWholeBlocks)
 TEST(KillDuringWrite, WordListIsWholeOldOrNew)
 {
     test::TempDir dir;
-    const auto versions = expectWholeAfterEachKill(QStringLiteral("wordlist"), dir.file(QStringLiteral("out")), [](const QString& folder) {
-        QDir().mkpath(folder);
-        QFile::copy(QStringLiteral(":/program/QzSrkZ.doc"), folder + QStringLiteral("/QzSrkZ.doc"));
-    });
+    const auto versions = expectWholeAfterEachKill(
+        QStringLiteral("wordlist"), dir.file(QStringLiteral("out")), [](const QString& folder) {
+            QDir().mkpath(folder);
+            QFile::copy(QStringLiteral(":/program/QzSrkZ.doc"), folder + QStringLiteral("/QzSrkZ.doc"));
+        });
     EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("list.doc")});
 }
 
@@ -370,9 +373,11 @@ TEST(KillDuringWrite, ProcessedPatentWebFileIsWholeOldOrNew)
         dir.writeLines(QStringLiteral("run/data/PWB.htm"), test::fullRecordPage(changed));
         QFile::copy(QStringLiteral(":/program/qzsjava.htm"), dir.file(QStringLiteral("run/qzsjava.htm")));
     };
-    const auto versions = expectWholeAfterEachKill(QStringLiteral("patwebf"), dir.file(QStringLiteral("run")), setUp, 16);
+    const auto versions =
+        expectWholeAfterEachKill(QStringLiteral("patwebf"), dir.file(QStringLiteral("run")), setUp, 16);
     EXPECT_EQ(changedFiles(versions), QStringList{QStringLiteral("data/PW-out.htm")});
-    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("run/data/PW-out.htm"))).last(), QStringLiteral("<BR></BODY></HTML>"));
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("run/data/PW-out.htm"))).last(),
+              QStringLiteral("<BR></BODY></HTML>"));
 }
 
 TEST(KillDuringWrite, IndividualFilesAreWholeOldOrNew)
@@ -431,8 +436,8 @@ TEST(KillDuringWrite, ResplitKilledBeforeARenameLeavesNoStrangePage)
 TEST(KillDuringWrite, CitationCountFilesAreWholeOldOrNew)
 {
     test::TempDir dir;
-    const auto versions =
-        expectWholeAfterEachKill(QStringLiteral("counts"), dir.file(QStringLiteral("out")), [](const QString& folder) { QDir().mkpath(folder); });
+    const auto versions = expectWholeAfterEachKill(QStringLiteral("counts"), dir.file(QStringLiteral("out")),
+                                                   [](const QString& folder) { QDir().mkpath(folder); });
     EXPECT_EQ(changedFiles(versions), (QStringList{QStringLiteral("CT-K.csv"), QStringLiteral("CT-KS.csv")}));
     EXPECT_EQ(test::readLines(dir.file(QStringLiteral("out/CT-KS.csv"))).size(), 2003);
 }
@@ -446,7 +451,8 @@ TEST(KillDuringWrite, CitationReportAndItsCountFilesAreWholeOldOrNew)
             test::SavedPageSpec spec;
             spec.cited = {QStringLiteral("US4000001")};
             spec.citing = test::GeneratedCiting(400 + version, 60 + version);
-            dir.writeLines(version ? QStringLiteral("run/pageB.htm") : QStringLiteral("run/pageA.htm"), test::SavedCitingPage(spec));
+            dir.writeLines(version ? QStringLiteral("run/pageB.htm") : QStringLiteral("run/pageA.htm"),
+                           test::SavedCitingPage(spec));
         }
     };
     const auto versions = expectWholeAfterEachKill(QStringLiteral("citation"), dir.file(QStringLiteral("run")), setUp);
@@ -454,7 +460,8 @@ TEST(KillDuringWrite, CitationReportAndItsCountFilesAreWholeOldOrNew)
     EXPECT_TRUE(changed.contains(QStringLiteral("data/CT.htm"))) << changed.join(u' ').toStdString();
     for (const char* name : {"data/CT-K.csv", "data/CT-KS.csv", "data/citprint.htm"})
         EXPECT_TRUE(versions.back().count(QLatin1String(name))) << name;
-    EXPECT_TRUE(test::readLines(dir.file(QStringLiteral("run/data/CT.htm"))).last().endsWith(QStringLiteral("</body></html>")));
+    EXPECT_TRUE(
+        test::readLines(dir.file(QStringLiteral("run/data/CT.htm"))).last().endsWith(QStringLiteral("</body></html>")));
 }
 
 TEST(KillDuringWrite, FamilyDataCopyReportsAndLogAreWholeOldOrNew)
@@ -475,7 +482,8 @@ TEST(KillDuringWrite, FamilyDataCopyReportsAndLogAreWholeOldOrNew)
     }
     ledger << QStringLiteral("7,JP999,Missing,");
     std::vector<FamGroup> thisMonthB = thisMonth;
-    thisMonthB[1].push_back({QStringLiteral("EP0900001"), QStringLiteral("A1"), QStringLiteral("20040404"), QStringLiteral("Mirror EP")});
+    thisMonthB[1].push_back(
+        {QStringLiteral("EP0900001"), QStringLiteral("A1"), QStringLiteral("20040404"), QStringLiteral("Mirror EP")});
 
     test::TempDir dir;
     const auto setUp = [&](const QString&) {

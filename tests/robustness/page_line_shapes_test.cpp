@@ -88,7 +88,8 @@ QString familyRunOf(const test::TempDir& dir, const QString& name, const QString
     s.ProgramFolder = dir.mkdir(name + QStringLiteral("/prog"));
     s.ProductTitle = QStringLiteral("Tovrin");
     s.InputFileName = page;
-    dir.writeLines(name + QStringLiteral("/prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
+    dir.writeLines(name + QStringLiteral("/prog/QZsrk.INF"),
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
     ts.clock.set(QDateTime(QDate(2026, 2, 3), QTime(10, 0, 0)));
     const citation::FamilyFields fields{
         dir.writeLines(name + QStringLiteral("/daicho.csv"), {QStringLiteral("1,EP0512345,分光器")}),
@@ -111,10 +112,11 @@ QString morvelPage(const test::TempDir& dir, Shape shape)
 {
     QString records;
     for (int n = 1; n <= 2; ++n)
-        records += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-00000%1 3頁 2クレーム<BR>株式会社試験<BR>"
-                                  "Ｇ０６Ｆ  １／００<BR><B>装置%1</B></NOBR><BR>【要約】試験の装置。<BR><BR>"
-                                  "<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n")
-                       .arg(n);
+        records +=
+            QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-00000%1 3頁 2クレーム<BR>株式会社試験<BR>"
+                           "Ｇ０６Ｆ  １／００<BR><B>装置%1</B></NOBR><BR>【要約】試験の装置。<BR><BR>"
+                           "<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n")
+                .arg(n);
     return writeShaped(dir, QStringLiteral("morvel-%1.htm").arg(int(shape)), "<HTML>\r\n", shape,
                        cp932(records + QStringLiteral("</HTML>\r\n")));
 }
@@ -268,7 +270,9 @@ QString translationFolder(const test::TempDir& dir, const QString& name, const Q
     const QString folder = dir.mkdir(name);
     QFile f(dir.file(name + QStringLiteral("/JPN.txt")));
     if (!f.open(QIODevice::WriteOnly)) return {};
-    f.write(cp932(QStringLiteral("US6000001 , - 1/ 1-\r\n:TI： 積層シート材料\r\nAB：【抄録】二層のシート。\r\nED：\r\n") + more));
+    f.write(
+        cp932(QStringLiteral("US6000001 , - 1/ 1-\r\n:TI： 積層シート材料\r\nAB：【抄録】二層のシート。\r\nED：\r\n") +
+              more));
     const QByteArray block = unit.repeated(kMB / unit.size());
     for (qint64 n = 0; n < kShapeBytes; n += block.size()) f.write(block);
     return folder;
@@ -277,8 +281,9 @@ QString translationFolder(const test::TempDir& dir, const QString& name, const Q
 QString printTranslated(const QString& page, const QString& source)
 {
     const QString printed = printPatentWeb(patentweb::patWeb1Spec(), page, source);
-    return printed.contains(QStringLiteral("積層シート材料")) && printed.contains(QStringLiteral("二層のシート")) ? printed
-                                                                                                             : QString();
+    return printed.contains(QStringLiteral("積層シート材料")) && printed.contains(QStringLiteral("二層のシート"))
+               ? printed
+               : QString();
 }
 
 QString translatedPage(const test::TempDir& dir)
@@ -300,8 +305,8 @@ TEST(PageLineShapes, TheTranslationsLinesCostTheirText)
     const QString page = translatedPage(dir);
     walkShapes(
         [&](Shape s) {
-            return translationFolder(dir, QStringLiteral("jpn-%1").arg(int(s)), QStringLiteral("本装置は、以下を含む：\r\n"),
-                                     filler(s, 2));
+            return translationFolder(dir, QStringLiteral("jpn-%1").arg(int(s)),
+                                     QStringLiteral("本装置は、以下を含む：\r\n"), filler(s, 2));
         },
         [&](const QString& source) { return printTranslated(page, source); });
 }
@@ -374,31 +379,32 @@ TEST(PageLineShapes, ClaimsDownloadAndTranslationHandOffReadThePageAtTheCostOfIt
     const qsizetype toc = lines.indexOf(QStringLiteral("</PRE>")) + 1;
     const QByteArray head = cp932(lines.mid(0, toc).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     const QByteArray tail = cp932(lines.mid(toc).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    walkShapes(
-        [&](Shape s) { return writeShaped(dir, QStringLiteral("claims-%1.htm").arg(int(s)), head, s, tail); },
-        [](const QString& page) {
-            platform::SystemClock clock;
-            test::TestSession ts(&clock);
-            ts.state().InputFileName = page;
-            ts.state().ProductTitle = QStringLiteral("Tovrin");
-            ts.dialogs.queue({QStringLiteral("text:1"), QStringLiteral("Yes"), QStringLiteral("OK"), QStringLiteral("OK")});
-            struct : patentweb::ClaimsDownloadView {
-                void showRunLook() override {}
-                void showProgress(const QString&, const QColor&) override {}
-                void showFinal(const QString&) override {}
-                void beep() override {}
-            } claimsView;
-            patentweb::ClaimsDownload claims(*ts.session, claimsView);
-            claims.run();
-            struct : patentweb::HandOffView {
-                void showProgress(const QString&) override {}
-                void hideProgress() override {}
-            } handOffView;
-            patentweb::TranslationHandOff handOff(*ts.session, handOffView);
-            if (!handOff.run()) return QString();
-            const QString clip = ts.clipboard.text();
-            return clip.contains(QStringLiteral("Brake unit")) ? ts.dialogs.messages().join(u'\n') + clip : QString();
-        });
+    walkShapes([&](Shape s) { return writeShaped(dir, QStringLiteral("claims-%1.htm").arg(int(s)), head, s, tail); },
+               [](const QString& page) {
+                   platform::SystemClock clock;
+                   test::TestSession ts(&clock);
+                   ts.state().InputFileName = page;
+                   ts.state().ProductTitle = QStringLiteral("Tovrin");
+                   ts.dialogs.queue(
+                       {QStringLiteral("text:1"), QStringLiteral("Yes"), QStringLiteral("OK"), QStringLiteral("OK")});
+                   struct : patentweb::ClaimsDownloadView {
+                       void showRunLook() override {}
+                       void showProgress(const QString&, const QColor&) override {}
+                       void showFinal(const QString&) override {}
+                       void beep() override {}
+                   } claimsView;
+                   patentweb::ClaimsDownload claims(*ts.session, claimsView);
+                   claims.run();
+                   struct : patentweb::HandOffView {
+                       void showProgress(const QString&) override {}
+                       void hideProgress() override {}
+                   } handOffView;
+                   patentweb::TranslationHandOff handOff(*ts.session, handOffView);
+                   if (!handOff.run()) return QString();
+                   const QString clip = ts.clipboard.text();
+                   return clip.contains(QStringLiteral("Brake unit")) ? ts.dialogs.messages().join(u'\n') + clip
+                                                                      : QString();
+               });
 }
 
 TEST(PageLineShapes, FamilyAndCitationReadersReadThePageAtTheCostOfItsContent)
@@ -426,7 +432,8 @@ TEST(PageLineShapes, FamilyAndCitationReadersReadThePageAtTheCostOfItsContent)
         [&](const QString& n) {
             QStringList out;
             // The family run on this month's page: the new member reported as with the blanks.
-            const QString family = familyRunOf(dir, QStringLiteral("run-%1").arg(n), dir.file(QStringLiteral("family-%1.htm").arg(n)));
+            const QString family =
+                familyRunOf(dir, QStringLiteral("run-%1").arg(n), dir.file(QStringLiteral("family-%1.htm").arg(n)));
             if (!family.contains(QStringLiteral("US5123456_A"))) return QString();
             out << family;
             // The citation window's load: the first target from the saved page's title.
@@ -444,7 +451,8 @@ TEST(PageLineShapes, FamilyAndCitationReadersReadThePageAtTheCostOfItsContent)
             options.html = true;
             options.reportName = QStringLiteral("CTUS5123456.htm");
             if (run.start(options) != citation::CitationRun::State::Ended) return QString();
-            const QString report = platform::readTextFile(dir.file(QStringLiteral("data-%1/CTUS5123456.htm").arg(n))).value_or(QString());
+            const QString report =
+                platform::readTextFile(dir.file(QStringLiteral("data-%1/CTUS5123456.htm").arg(n))).value_or(QString());
             if (!report.contains(QStringLiteral(">US6000002</A>"))) return QString();
             out << report;
             return out.join(u'\n');
@@ -458,7 +466,8 @@ TEST(PageLineShapes, TheLoginFileGivesItsFirstLineWhateverFollows)
     walkShapes(
         [&](Shape s) {
             const QString folder = dir.mkdir(QStringLiteral("prog-%1").arg(int(s)));
-            writeShaped(dir, QStringLiteral("prog-%1/%2").arg(int(s)).arg(patentweb::kLoginFileName), "pat-user,\r\n", s, "");
+            writeShaped(dir, QStringLiteral("prog-%1/%2").arg(int(s)).arg(patentweb::kLoginFileName), "pat-user,\r\n",
+                        s, "");
             return folder;
         },
         [](const QString& folder) {

@@ -28,12 +28,15 @@ TEST(ReaderFaults, NumbersPastTheIntRangeAreHeld)
         const char* text;
         int expected;
     } cases[] = {
-        {" 66666666666666666666666666666", kMax}, {"2147483648", kMax}, {"2147483647", kMax},
-        {"-99999999999", kMin},                   {"12abc", 12},       {"-7.9", -7},
+        {" 66666666666666666666666666666", kMax},
+        {"2147483648", kMax},
+        {"2147483647", kMax},
+        {"-99999999999", kMin},
+        {"12abc", 12},
+        {"-7.9", -7},
         {"", 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(shared::leniantInt(QString::fromLatin1(c.text)), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(shared::leniantInt(QString::fromLatin1(c.text)), c.expected) << c.text;
 
     test::TempDir dir;
     dir.writeLines(QStringLiteral("QZsrk.INF"),
@@ -51,8 +54,8 @@ TEST(ReaderFaults, NestedHeadingMarksGoInOnePass)
         const char* in;
         const char* out;
     } cases[] = {
-        {"<H<H0>0>", ""},      {"<H</H0>0>", ""},  {"</<H0>H0>", ""},     {"a<H0>b</H0>c", "abc"},
-        {"<H0<H0>>", ""},     {"<<H0>", "<"},     {"x</H0</H0>>y", "xy"}, {"<H0", "<H0"},
+        {"<H<H0>0>", ""}, {"<H</H0>0>", ""}, {"</<H0>H0>", ""},      {"a<H0>b</H0>c", "abc"},
+        {"<H0<H0>>", ""}, {"<<H0>", "<"},    {"x</H0</H0>>y", "xy"}, {"<H0", "<H0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::withoutHitMarks(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
@@ -61,7 +64,8 @@ TEST(ReaderFaults, NestedHeadingMarksGoInOnePass)
     const QByteArray line = QByteArray("<H").repeated(kDepth - 1) + "<H0>" + QByteArray("0>").repeated(kDepth - 1) +
                             QByteArray(27, ' ') + "\r\n";
     test::TempDir dir;
-    dir.write(QStringLiteral("00012345/usbij"), QByteArray("[11]PATENT:").leftJustified(27, ' ') + "5999999\r\n" + line);
+    dir.write(QStringLiteral("00012345/usbij"),
+              QByteArray("[11]PATENT:").leftJustified(27, ' ') + "5999999\r\n" + line);
     QElapsedTimer timer;
     timer.start();
     const auto record = jobrunner::readUsBibliography(dir.file(QStringLiteral("00012345")));
@@ -90,28 +94,34 @@ TEST(ReaderFaults, TenMegabyteLineIsReadInLinearTime)
         std::function<qsizetype()> run;
     } readers[] = {
         {"bibliography", [&] { return jobrunner::ReadBibliography(folder)->PatentNumber.size(); }},
-        {"sort keys", [&] {
-             return jobrunner::SortKeysFromLines(*platform::readTextLines(folder + QStringLiteral("/bij")), 7).numberKey.size();
+        {"sort keys",
+         [&] {
+             return jobrunner::SortKeysFromLines(*platform::readTextLines(folder + QStringLiteral("/bij")), 7)
+                 .numberKey.size();
          }},
         {"usbij", [&] { return jobrunner::readUsBibliography(folder)->PatentNumber.size(); }},
-        {"sections, printed", [&] {
+        {"sections, printed",
+         [&] {
              jobrunner::SectionInput in;
              in.meaning = jobrunner::OutputMeaningOf(QStringLiteral("1"));
              in.patentNumber = QStringLiteral("特許3123456");
              return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
          }},
-        {"sections, compact", [&] {
+        {"sections, compact",
+         [&] {
              jobrunner::SectionInput in;
              in.meaning = jobrunner::OutputMeaningOf(QStringLiteral("3"));
              return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
          }},
-        {"sections, HTML list", [&] {
+        {"sections, HTML list",
+         [&] {
              jobrunner::SectionInput in;
              in.meaning = jobrunner::OutputMeaningOf(QStringLiteral("8"));
              in.meaning.table = jobrunner::ListTable::TitlesFields;
              return qsizetype(jobrunner::ExtractSections(in, jobrunner::folderSectionLoader(folder)).outputs.size());
          }},
-        {"input classifier", [&] { return qsizetype(intake::ClassifyInputFile(folder + QStringLiteral("/bij")).inputKind); }},
+        {"input classifier",
+         [&] { return qsizetype(intake::ClassifyInputFile(folder + QStringLiteral("/bij")).inputKind); }},
     };
     for (const auto& r : readers) {
         timer.start();

@@ -85,10 +85,12 @@ QStringList runApplicantStatistics(test::TestSession& ts)
     if (statistics::StartApplicantAnalysis(*ts.session, surface, table) != statistics::StartOutcome::Ready) return {};
     const QString download = ts.state().InputFileName;
     const auto written = statistics::WriteApplicantTable(
-        *ts.session, table, {QStringLiteral("見出し"), QStringLiteral("SC.csv"), statistics::ApplicantOrder::ByTotal, 0});
+        *ts.session, table,
+        {QStringLiteral("見出し"), QStringLiteral("SC.csv"), statistics::ApplicantOrder::ByTotal, 0});
     if (!written.written) return {};
     QStringList lines = test::readLines(written.path);
-    for (QString& line : lines) line.replace(download, QStringLiteral("dl.csv")).replace(written.path, QStringLiteral("SC.csv"));
+    for (QString& line : lines)
+        line.replace(download, QStringLiteral("dl.csv")).replace(written.path, QStringLiteral("SC.csv"));
     return lines + ts.dialogs.messages();
 }
 
@@ -114,7 +116,7 @@ QStringList runInventorAnalysis(test::TestSession& ts, const QStringList& answer
 }
 
 // The list-file mode's name table, as met, written as "n.csv".
-const QStringList kListNameAnswers{QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:1"),
+const QStringList kListNameAnswers{QStringLiteral("text:1"), QStringLiteral("OK"),         QStringLiteral("text:1"),
                                    QStringLiteral("text:Y"), QStringLiteral("text:n.csv"), QStringLiteral("text:Y")};
 
 using test::QuietViewerDisplay;
@@ -165,7 +167,8 @@ citation::FamilyFields prepareFamilyRun(test::TestSession& ts, const test::TempD
     auto& s = ts.state();
     s.ProgramFolder = dir.mkdir(name + QStringLiteral("/prog"));
     s.ProductTitle = QStringLiteral("Tovrin");
-    dir.writeLines(name + QStringLiteral("/prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
+    dir.writeLines(name + QStringLiteral("/prog/QZsrk.INF"),
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0")});
     const test::FamMember ep{QStringLiteral("EP0512345")}, us{QStringLiteral("US6000001"), QStringLiteral("B1")},
         later{QStringLiteral("US5123456"), QStringLiteral("A"), QStringLiteral("19940102")};
     s.InputFileName = dir.writeLines(name + QStringLiteral("/wk.htm"), test::familyPage({{ep, later}, {us}}));
@@ -215,9 +218,10 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             shapedFile(dir, QStringLiteral("dl%1.csv").arg(n), download, shape, record),
             shapedFile(dir, QStringLiteral("ledger%1.csv").arg(n), ledgerHead, shape, "2,US6000001,Lens\n"),
             shapedFile(dir, QStringLiteral("list%1.txt").arg(n), list, shape, list),
-            shapedFile(dir, QStringLiteral("slot%1.txt").arg(n), slot, shape, QStringLiteral("/不要語/部材\n").toUtf8()),
-            shapedFile(dir, QStringLiteral("words%1/worddata.txt").arg(n), (words + QStringLiteral("\n")).toUtf8(), shape,
-                       QStringLiteral("装置,2,D1 D2\n").toUtf8()),
+            shapedFile(dir, QStringLiteral("slot%1.txt").arg(n), slot, shape,
+                       QStringLiteral("/不要語/部材\n").toUtf8()),
+            shapedFile(dir, QStringLiteral("words%1/worddata.txt").arg(n), (words + QStringLiteral("\n")).toUtf8(),
+                       shape, QStringLiteral("装置,2,D1 D2\n").toUtf8()),
             shapedFile(dir, QStringLiteral("prog/att%1.txt").arg(n), "Attached\n", shape, "last\n"),
         });
     }
@@ -239,8 +243,8 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
     std::vector<std::unique_ptr<test::TestSession>> familySessions;
     std::vector<citation::FamilyFields> familyFields;
     for (size_t i = 0; i < files.size(); ++i)
-        familyFields.push_back(prepareFamilyRun(*familySessions.emplace_back(std::make_unique<test::TestSession>()), dir,
-                                                QStringLiteral("family%1").arg(i), files[i].ledger));
+        familyFields.push_back(prepareFamilyRun(*familySessions.emplace_back(std::make_unique<test::TestSession>()),
+                                                dir, QStringLiteral("family%1").arg(i), files[i].ledger));
     test::TestSession viewerSession;
     viewerSession.state().ProgramFolder = program;
     QuietViewerDisplay display;
@@ -254,7 +258,8 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
     const QStringList blanksFamily = runFamily(*familySessions.back(), familyFields.back());
     ASSERT_TRUE(blanksFamily.contains(QStringLiteral("EP0512345.htm")));
     ASSERT_EQ(blanksFamily.size(), 5); // the closing box, two files
-    ASSERT_TRUE(blanksFamily.first().contains(QStringLiteral("監視台帳の件数＝ 2\r\n"))) << blanksFamily.first().toStdString();
+    ASSERT_TRUE(blanksFamily.first().contains(QStringLiteral("監視台帳の件数＝ 2\r\n")))
+        << blanksFamily.first().toStdString();
     // The ledger's row after the filler is read and its patent watched.
     ASSERT_TRUE(blanksFamily.last().endsWith(QStringLiteral("  2　新規ファミリーなし  US6000001\r\n")))
         << blanksFamily.last().toStdString();
@@ -274,8 +279,9 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
             if (xLines) {
                 const int filler = int(kShapeBytes / 2);
                 want[3] = QStringLiteral("　　全件数 = %1   出願人数 = 1").arg(1 + filler);
-                want << QStringLiteral("日付の読めない行を，それぞれ１件として数えました：2，3，4，5，6，7，8，9，10，11，"
-                                       "12，13，14，15，16，17，18，19，20，21行目 ほか%1行")
+                want << QStringLiteral(
+                            "日付の読めない行を，それぞれ１件として数えました：2，3，4，5，6，7，8，9，10，11，"
+                            "12，13，14，15，16，17，18，19，20，21行目 ほか%1行")
                             .arg(filler - 20);
             }
             EXPECT_EQ(runApplicantStatistics(*sessions[i]), want);
@@ -327,7 +333,8 @@ TEST(TableLineShapes, ApplicantStatisticsOfBlankLinesGiveTheSameTable)
     if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
     test::TempDir dir;
     const QByteArray header = QStringLiteral("公報番号,公開日,出願人\n").toUtf8();
-    const QByteArray first = QStringLiteral("特開2025-1,令和7年1月8日,架空電機\n特開2025-2,令和7年2月1日,青葉光学\n").toUtf8();
+    const QByteArray first =
+        QStringLiteral("特開2025-1,令和7年1月8日,架空電機\n特開2025-2,令和7年2月1日,青葉光学\n").toUtf8();
     const QByteArray last = QStringLiteral("特開2026-3,令和8年1月9日,架空電機\n不明,,緑川化成\n").toUtf8();
     const QString plain = dir.write(QStringLiteral("plain.csv"), header + first + last);
     const QString padded = dir.file(QStringLiteral("padded.csv"));
@@ -360,7 +367,6 @@ TEST(TableLineShapes, ApplicantStatisticsOfBlankLinesGiveTheSameTable)
     EXPECT_TRUE(got.last().endsWith(QStringLiteral("：%1行目").arg(3 + (24 << 20) + 2))) << got.last().toStdString();
 }
 
-
 TEST(TableLineShapes, ADocumentsBijOfShortLinesCostsItsText)
 {
     if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
@@ -383,8 +389,8 @@ TEST(TableLineShapes, ADocumentsBijOfShortLinesCostsItsText)
         const auto printed = batchprint::ReadPrinterBibliography(batchprint::Layout::Three, folder);
         const auto heading = viewer::readHeading(folder, viewer::HeadingContext{1, 1});
         if (!record || !printed || !heading) return r;
-        r = {record->PublicationNumber, record->Applicants, record->IpcText, record->Title, heading->NumberLine,
-             heading->PartiesLine};
+        r = {record->PublicationNumber, record->Applicants,  record->IpcText, record->Title,
+             heading->NumberLine,       heading->PartiesLine};
         EXPECT_EQ(printed->Title, record->Title);
         EXPECT_EQ(printed->Applicants, record->Applicants);
         return r;
@@ -436,7 +442,8 @@ QString statisticsBatch(const test::TempDir& dir, const QString& name, const Sha
     if (!claims.open(QIODevice::WriteOnly)) return {};
     claims.write(platform::cp932::encode(QStringLiteral("【書類名】特許請求の範囲】\r\n")));
     for (qint64 n = 0; n < claimsBytes; n += block.size()) claims.write(block);
-    claims.write(platform::cp932::encode(QStringLiteral("\r\n【請求項１】分光器。\r\n【請求項２】請求項１に記載の分光器。\r\n")));
+    claims.write(platform::cp932::encode(
+        QStringLiteral("\r\n【請求項１】分光器。\r\n【請求項２】請求項１に記載の分光器。\r\n")));
     return batch + QLatin1Char('/');
 }
 
@@ -476,7 +483,8 @@ QStringList claimsStatistics(test::TestSession& ts)
                         .arg(t.titleLengthTotal)
                         .arg(t.claimTotal)
                         .arg(t.dependentClaimTotal)};
-    out << test::readLines(QDir(ts.state().ProgramFolder).filePath(statistics::kDefaultDataFile)) << ts.dialogs.messages();
+    out << test::readLines(QDir(ts.state().ProgramFolder).filePath(statistics::kDefaultDataFile))
+        << ts.dialogs.messages();
     return out;
 }
 
@@ -495,14 +503,15 @@ TEST(TableLineShapes, TheStatisticsTakeABijAndClaimsOfShortLinesAtTheCostOfTheir
         claims.push_back(statisticsSession(batch, dir.mkdir(QStringLiteral("prog-c") + n)));
         inventors.push_back(statisticsSession(batch, dir.mkdir(QStringLiteral("prog-i") + n)));
     }
-    const QStringList inventorAnswers{QStringLiteral("OK"),     QStringLiteral("text:1"), QStringLiteral("OK"),
-                                      QStringLiteral("text:2"), QStringLiteral("OK"),     QStringLiteral("text:1"),
+    const QStringList inventorAnswers{QStringLiteral("OK"),     QStringLiteral("text:1"),     QStringLiteral("OK"),
+                                      QStringLiteral("text:2"), QStringLiteral("OK"),         QStringLiteral("text:1"),
                                       QStringLiteral("text:Y"), QStringLiteral("text:a.csv"), QStringLiteral("text:Y")};
     ASSERT_TRUE(test::limitAddressSpace(kShapeHeadroom));
     // The blanks on one line (the last shape) first.
     const QStringList blanksClaims = claimsStatistics(*claims.back());
     ASSERT_EQ(blanksClaims.value(0), QStringLiteral("1 12 3 2 1")) << blanksClaims.join(u'|').toStdString();
-    const QStringList blanksInventors = runInventorAnalysis(*inventors.back(), inventorAnswers, QStringLiteral("a.csv"));
+    const QStringList blanksInventors =
+        runInventorAnalysis(*inventors.back(), inventorAnswers, QStringLiteral("a.csv"));
     ASSERT_EQ(blanksInventors.filter(QStringLiteral("架空太郎")).size(), 1) << blanksInventors.join(u'|').toStdString();
     for (size_t i = 0; i + 1 < claims.size(); ++i) {
         SCOPED_TRACE(kShapes[i].name);
@@ -577,22 +586,26 @@ TEST(TableLineShapes, TheViewerReadsSectionFilesOfShortLinesAtTheCostOfTheirText
     const auto addFiles = [&](const Shape& shape) {
         return [&, &shape = shape](const QString& folder) {
             return writeSectionFile(folder, "CLJ", {QStringLiteral("【特許請求の範囲】")}, shape, sectionBytes,
-                                    {QStringLiteral("【請求項１】分光器。"), QStringLiteral("【請求項２】請求項１に記載の分光器。")})
-                   && writeSectionFile(folder, "field",
-                                       {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】本発明は、分光器に関する。")},
-                                       shape, sectionBytes, {QStringLiteral("架空の説明。")})
-                   && writeSectionFile(folder, "abj", {QStringLiteral("【要約】"), QStringLiteral("【課題】分光器を小さくする。")},
-                                       shape, sectionBytes, {QStringLiteral("【解決手段】格子を用いる。")})
-                   && writeSectionFile(folder, "dej",
-                                       {QStringLiteral("【発明の詳細な説明】"), QStringLiteral("【技術分野】"),
-                                        QStringLiteral("【０００１】"), QStringLiteral("本発明は分光器に関する。"),
-                                        QStringLiteral("【背景技術】"), QStringLiteral("【０００２】"),
-                                        QStringLiteral("従来の分光器がある。"), QStringLiteral("【発明の効果】")},
-                                       shape, descriptionBytes, {QStringLiteral("【０００３】"), QStringLiteral("小さくなる。")})
-                   && writeSectionFile(folder, "means",
-                                       {QStringLiteral("【課題を解決するための手段】"),
-                                        QStringLiteral("【０００５】本発明によれば、格子を用いる。")},
-                                       shape, sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")});
+                                    {QStringLiteral("【請求項１】分光器。"),
+                                     QStringLiteral("【請求項２】請求項１に記載の分光器。")}) &&
+                   writeSectionFile(
+                       folder, "field",
+                       {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】本発明は、分光器に関する。")},
+                       shape, sectionBytes, {QStringLiteral("架空の説明。")}) &&
+                   writeSectionFile(folder, "abj",
+                                    {QStringLiteral("【要約】"), QStringLiteral("【課題】分光器を小さくする。")}, shape,
+                                    sectionBytes, {QStringLiteral("【解決手段】格子を用いる。")}) &&
+                   writeSectionFile(folder, "dej",
+                                    {QStringLiteral("【発明の詳細な説明】"), QStringLiteral("【技術分野】"),
+                                     QStringLiteral("【０００１】"), QStringLiteral("本発明は分光器に関する。"),
+                                     QStringLiteral("【背景技術】"), QStringLiteral("【０００２】"),
+                                     QStringLiteral("従来の分光器がある。"), QStringLiteral("【発明の効果】")},
+                                    shape, descriptionBytes,
+                                    {QStringLiteral("【０００３】"), QStringLiteral("小さくなる。")}) &&
+                   writeSectionFile(folder, "means",
+                                    {QStringLiteral("【課題を解決するための手段】"),
+                                     QStringLiteral("【０００５】本発明によれば、格子を用いる。")},
+                                    shape, sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")});
         };
     };
     std::vector<std::unique_ptr<test::TestSession>> sessions;
@@ -621,10 +634,14 @@ TEST(TableLineShapes, TheViewerReadsSectionFilesOfShortLinesAtTheCostOfTheirText
     const QString fieldTail = QStringLiteral("架空の説明。\r\n●【従来技術】従来の分光器がある。\r\n●【効果】");
     const QString meansHead = QStringLiteral("●【手段】格子を用いる。");
     // The means is cut at 400 letters, the "。" of its last line lying beyond the 200th.
-    const auto meansOf = [&](QChar filler) { return meansHead + QString(400 - meansHead.size(), filler) + QStringLiteral("+\r\n"); };
-    ASSERT_EQ(blanks.field, fieldHead + QStringLiteral(" ") + fieldTail + QStringLiteral("小さくなる。\r\n") + meansOf(u' '));
-    const QString listing = QStringLiteral("\r\n●【発明の詳細な説明】\r\n【技術分野】\r\n【０００１】本発明は分光器に関する。\r\n"
-                                           "【背景技術】\r\n【０００２】従来の分光器がある。\r\n【発明の効果】");
+    const auto meansOf = [&](QChar filler) {
+        return meansHead + QString(400 - meansHead.size(), filler) + QStringLiteral("+\r\n");
+    };
+    ASSERT_EQ(blanks.field,
+              fieldHead + QStringLiteral(" ") + fieldTail + QStringLiteral("小さくなる。\r\n") + meansOf(u' '));
+    const QString listing =
+        QStringLiteral("\r\n●【発明の詳細な説明】\r\n【技術分野】\r\n【０００１】本発明は分光器に関する。\r\n"
+                       "【背景技術】\r\n【０００２】従来の分光器がある。\r\n【発明の効果】");
     ASSERT_EQ(blanks.listing, listing);
 
     const qint64 headroom = peak + peak / 2 + (16 << 20);
@@ -639,14 +656,16 @@ TEST(TableLineShapes, TheViewerReadsSectionFilesOfShortLinesAtTheCostOfTheirText
         // them), the first of them the paragraph under "【発明の効果】"; " " lines add a blank each
         // to the field and the means; the line ends end the means.
         const qsizetype lines = sectionBytes / 2;
-        EXPECT_TRUE(got.claims == (xLines ? QString(lines, u'x') + claims : claims)) << got.claims.right(200).toStdString();
+        EXPECT_TRUE(got.claims == (xLines ? QString(lines, u'x') + claims : claims))
+            << got.claims.right(200).toStdString();
         const QString fieldFiller = xLines ? QString(lines, u'x') : lineEnds ? QString() : QString(lines, u' ');
         const QString means = lineEnds ? meansHead + QStringLiteral("\r\n") : meansOf(xLines ? u'x' : u' ');
-        EXPECT_TRUE(got.field == fieldHead + fieldFiller + fieldTail + (xLines ? QStringLiteral("x") : QStringLiteral("小さくなる。"))
-                                     + QStringLiteral("\r\n") + means)
+        EXPECT_TRUE(got.field == fieldHead + fieldFiller + fieldTail +
+                                     (xLines ? QStringLiteral("x") : QStringLiteral("小さくなる。")) +
+                                     QStringLiteral("\r\n") + means)
             << got.field.left(200).toStdString() << " … " << got.field.right(600).toStdString();
-        EXPECT_TRUE(got.listing == (xLines ? listing + QString(descriptionBytes / 2, u'x')
-                                                 + QStringLiteral("\r\n【０００３】小さくなる。\r\n")
+        EXPECT_TRUE(got.listing == (xLines ? listing + QString(descriptionBytes / 2, u'x') +
+                                                 QStringLiteral("\r\n【０００３】小さくなる。\r\n")
                                            : listing))
             << got.listing.left(300).toStdString();
     }
@@ -677,13 +696,15 @@ TEST(TableLineShapes, PrintedAbstractsReadSectionFilesOfShortLinesAtTheCostOfThe
                      .title(QStringLiteral("分光器"))
                      .abstract({QStringLiteral("【要約】"), QStringLiteral("【課題】分光器を小さくする。")})});
         const QString folder = job.folders.at(0);
-        ASSERT_TRUE(writeSectionFile(folder, "field",
-                                     {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】本発明は、分光器に関する。"),
-                                      QStringLiteral("【０００２】")},
-                                     shape, sectionBytes, {QStringLiteral("架空の説明。")}));
-        ASSERT_TRUE(writeSectionFile(folder, "means",
-                                     {QStringLiteral("【課題を解決するための手段】"), QStringLiteral("【０００５】格子を用いる。")},
-                                     shape, sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")}));
+        ASSERT_TRUE(
+            writeSectionFile(folder, "field",
+                             {QStringLiteral("【技術分野】"), QStringLiteral("【０００１】本発明は、分光器に関する。"),
+                              QStringLiteral("【０００２】")},
+                             shape, sectionBytes, {QStringLiteral("架空の説明。")}));
+        ASSERT_TRUE(writeSectionFile(
+            folder, "means",
+            {QStringLiteral("【課題を解決するための手段】"), QStringLiteral("【０００５】格子を用いる。")}, shape,
+            sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")}));
     }
     const auto print = [&](size_t i) {
         EXPECT_TRUE(jobs[i]->run(QStringLiteral("1"))) << jobs[i]->error.toStdString();
@@ -695,7 +716,8 @@ TEST(TableLineShapes, PrintedAbstractsReadSectionFilesOfShortLinesAtTheCostOfThe
     // The blanks fill the room below the means' first paragraph, the last piece cut.
     const qsizetype means = blanks.indexOf(QStringLiteral("●【手段】格子を用いる。"));
     ASSERT_GE(means, 0) << blanks.join(u'|').toStdString();
-    ASSERT_TRUE(blanks.contains(QStringLiteral("●【分野】本発明は、分光器に関する。"))) << blanks.join(u'|').toStdString();
+    ASSERT_TRUE(blanks.contains(QStringLiteral("●【分野】本発明は、分光器に関する。")))
+        << blanks.join(u'|').toStdString();
     ASSERT_FALSE(blanks.join(u'|').contains(QStringLiteral("架空の説明")));
     qsizetype filled = means + 1;
     while (filled < blanks.size() && !blanks[filled].isEmpty() && blanks[filled].trimmed().isEmpty()) ++filled;
@@ -736,13 +758,14 @@ TEST(TableLineShapes, BatchBlocksReadSectionFilesOfShortLinesAtTheCostOfTheirTex
         auto& f = *batches.emplace_back(std::make_unique<test::BatchFixture>());
         f.batch({test::plainDoc(QStringLiteral("AA98000001"))});
         const QString folder = f.folders.at(0);
-        ASSERT_TRUE(writeSectionFile(folder, "field",
-                                     {QStringLiteral("【技術分野】本発明は、分光器に関する。"), QStringLiteral("【０００２】")}, shape,
-                                     sectionBytes, {QStringLiteral("架空の説明。")}));
-        ASSERT_TRUE(writeSectionFile(folder, "abj", {QStringLiteral("【要約】"), QStringLiteral("【課題】分光器を小さくする。"), QString()},
-                                     shape, sectionBytes, {QStringLiteral("【解決手段】格子を用いる。")}));
-        ASSERT_TRUE(writeSectionFile(folder, "means", {QStringLiteral("【課題を解決するための手段】"), longMeans}, shape,
-                                     sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")}));
+        ASSERT_TRUE(writeSectionFile(
+            folder, "field", {QStringLiteral("【技術分野】本発明は、分光器に関する。"), QStringLiteral("【０００２】")},
+            shape, sectionBytes, {QStringLiteral("架空の説明。")}));
+        ASSERT_TRUE(writeSectionFile(
+            folder, "abj", {QStringLiteral("【要約】"), QStringLiteral("【課題】分光器を小さくする。"), QString()},
+            shape, sectionBytes, {QStringLiteral("【解決手段】格子を用いる。")}));
+        ASSERT_TRUE(writeSectionFile(folder, "means", {QStringLiteral("【課題を解決するための手段】"), longMeans},
+                                     shape, sectionBytes, {QStringLiteral("【０００６】格子は回折格子である。")}));
     }
     const auto print = [&](size_t i) {
         batches[i]->run(batchprint::Layout::Three);
@@ -757,7 +780,8 @@ TEST(TableLineShapes, BatchBlocksReadSectionFilesOfShortLinesAtTheCostOfTheirTex
     ASSERT_TRUE(all.contains(QStringLiteral("●【分野】分光器。"))) << all.toStdString();
     ASSERT_TRUE(all.contains(QStringLiteral("【課題】分光器を小さくする。"))) << all.toStdString();
     ASSERT_TRUE(all.contains(QStringLiteral("格子格子"))) << all.toStdString();
-    for (const char* unread : {"架空の説明", "解決手段", "回折格子である"}) ASSERT_FALSE(all.contains(QString::fromUtf8(unread)));
+    for (const char* unread : {"架空の説明", "解決手段", "回折格子である"})
+        ASSERT_FALSE(all.contains(QString::fromUtf8(unread)));
 
     const qint64 headroom = peak + peak / 2 + (16 << 20);
     ASSERT_LT(headroom, sectionBytes * 24) << "blanks took " << peak;

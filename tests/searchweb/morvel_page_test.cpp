@@ -15,8 +15,8 @@ namespace {
 QString record(const QString& number, const QString& second, const QString& extra, const QString& image,
                const QString& abstract)
 {
-    QString r = QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>") + number + QStringLiteral("<BR>") + second
-                + QStringLiteral("<BR>ＩＰＣ  Ｇ０６Ｆ<BR>");
+    QString r = QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>") + number + QStringLiteral("<BR>") + second +
+                QStringLiteral("<BR>ＩＰＣ  Ｇ０６Ｆ<BR>");
     if (!extra.isEmpty()) r += extra + QStringLiteral("<BR>");
     r += QStringLiteral("<B>試験用の装置</B></NOBR><BR>") + abstract + QStringLiteral("<BR><BR>");
     if (!image.isEmpty()) r += QStringLiteral("<IMG SRC=") + image + QStringLiteral(">");
@@ -46,10 +46,9 @@ tovrin::platform::PageLines pageOf(const QString& text)
 
 TEST(MorvelRecord, FieldsOfOneRecord)
 {
-    const QString page = record(QStringLiteral(">特開2001-000001 12頁 5クレーム"),
-                                QStringLiteral("株式会社ＡＢＣ ＜東京＞"), QString(),
-                                QStringLiteral("/pat_www/image?AA01000001/KeyImg.gif"),
-                                QStringLiteral("【要約】試験の装置。"));
+    const QString page =
+        record(QStringLiteral(">特開2001-000001 12頁 5クレーム"), QStringLiteral("株式会社ＡＢＣ ＜東京＞"), QString(),
+               QStringLiteral("/pat_www/image?AA01000001/KeyImg.gif"), QStringLiteral("【要約】試験の装置。"));
     QString kind;
     auto r = CutMorvelRecord(page.left(page.indexOf(QStringLiteral("<HR>"))), settings(QStringLiteral("2"), 2), kind);
     EXPECT_EQ(r.NumberText, QStringLiteral("特開2001-000001"));
@@ -60,13 +59,15 @@ TEST(MorvelRecord, FieldsOfOneRecord)
     EXPECT_TRUE(r.ExtraLine.isEmpty());
     EXPECT_EQ(r.TitleLine, QStringLiteral("<B>試験用の装置</B></NOBR>"));
     EXPECT_EQ(r.AbstractText, QStringLiteral("【要約】試験の装置。"));
-    EXPECT_EQ(r.DrawingUrl, QStringLiteral("http://morvel-two.example/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE"));
+    EXPECT_EQ(r.DrawingUrl,
+              QStringLiteral("http://morvel-two.example/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE"));
     EXPECT_EQ(r.DrawingKey, QStringLiteral("AA01000001"));
     EXPECT_EQ(r.DrawingFile, QStringLiteral("/data/src/AA01000001.gif"));
 
     // Small drawings keep the address; an extra fourth line is not the title.
-    r = CutMorvelRecord(record(QStringLiteral(">特開2001-000002"), QStringLiteral("個人 発明"), QStringLiteral("優先権 US"),
-                               QStringLiteral("/pat_www/image?AA01000002/KeyImg.gif"), QString()),
+    r = CutMorvelRecord(record(QStringLiteral(">特開2001-000002"), QStringLiteral("個人 発明"),
+                               QStringLiteral("優先権 US"), QStringLiteral("/pat_www/image?AA01000002/KeyImg.gif"),
+                               QString()),
                         settings(QStringLiteral("1")), kind);
     EXPECT_EQ(r.DrawingUrl, QStringLiteral("http://morvel-one.example/pat_www/image?AA01000002/KeyImg.gif*OFFLINE"));
     EXPECT_EQ(r.NumberText, QStringLiteral("特開2001-000002"));
@@ -86,9 +87,10 @@ TEST(MorvelRecord, FieldsOfOneRecord)
 // A page saved by today's browsers writes its marks in lower case: the record gives the same fields.
 TEST(MorvelRecord, LowerCaseMarksGiveTheSameFields)
 {
-    const QString upper = record(QStringLiteral(">特開2001-000001 12頁 5クレーム"), QStringLiteral("株式会社ＡＢＣ ＜東京＞"),
-                                 QStringLiteral("優先権 US"), QStringLiteral("/pat_www/image?AA01000001/KeyImg.gif"),
-                                 QStringLiteral("【要約】試験の装置。"));
+    const QString upper =
+        record(QStringLiteral(">特開2001-000001 12頁 5クレーム"), QStringLiteral("株式会社ＡＢＣ ＜東京＞"),
+               QStringLiteral("優先権 US"), QStringLiteral("/pat_www/image?AA01000001/KeyImg.gif"),
+               QStringLiteral("【要約】試験の装置。"));
     QString lower = upper;
     for (const char* mark : {"<BR>", "<HR>", "<B>", "</B>", "<IMG SRC=", "<NOBR>", "</NOBR>"})
         lower.replace(QLatin1String(mark), QString::fromLatin1(mark).toLower());
@@ -170,7 +172,8 @@ TEST(MorvelRecord, DrawingAddressTakenWithoutItsQuotes)
     }
     // A page saved today writes the designation's bare ">" as "&gt;".
     QString kind;
-    const QString saved = record(QStringLiteral("&gt;特開2001-000009 3頁 2クレーム"), QStringLiteral("x"), QString(), QString(), QString());
+    const QString saved = record(QStringLiteral("&gt;特開2001-000009 3頁 2クレーム"), QStringLiteral("x"), QString(),
+                                 QString(), QString());
     EXPECT_EQ(CutMorvelRecord(saved, settings(), kind).NumberText, QStringLiteral("特開2001-000009"));
 }
 
@@ -219,7 +222,8 @@ TEST(MorvelRecord, PictureAddressReadAgainstThePage)
         SCOPED_TRACE(c.value);
         const auto at = ResolvePictureAddress(QString::fromUtf8(c.value), page, QString::fromUtf8(c.server));
         EXPECT_EQ(at.source, c.source);
-        const QString expected = c.source == PageFile ? folder + QString::fromUtf8(c.address) : QString::fromUtf8(c.address);
+        const QString expected =
+            c.source == PageFile ? folder + QString::fromUtf8(c.address) : QString::fromUtf8(c.address);
         EXPECT_EQ(at.address, expected);
     }
     // A <base href> of the chosen server serves what is no file of the page's folders; another
@@ -254,7 +258,8 @@ TEST(MorvelRecord, PictureAddressReadAgainstThePage)
     EXPECT_EQ(ResolvePictureAddress(*source, page, QStringLiteral("morvel.example")).address,
               folder + QStringLiteral("/R&D_files/KeyImg.gif"));
     // The page's folder by its own address.
-    const auto byFile = ResolvePictureAddress(QStringLiteral("file://") + folder + QStringLiteral("/page_files/KeyImg.gif"), page, {});
+    const auto byFile =
+        ResolvePictureAddress(QStringLiteral("file://") + folder + QStringLiteral("/page_files/KeyImg.gif"), page, {});
     EXPECT_EQ(byFile.source, PageFile);
     EXPECT_EQ(byFile.address, folder + QStringLiteral("/page_files/KeyImg.gif"));
 }
@@ -268,8 +273,9 @@ TEST(MorvelRecord, LineEndsInsideARecordAreBlanks)
     for (const char* end : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(QByteArray(end).toHex().toStdString());
         const QString lineEnd = QString::fromLatin1(end);
-        QString text = record(QStringLiteral(">特開2001-000001 3頁 2クレーム"), QStringLiteral("株式会社ＡＢＣ ＜東京＞"), QString(),
-                              QString(), QStringLiteral("【要約】試験の装置。"));
+        QString text =
+            record(QStringLiteral(">特開2001-000001 3頁 2クレーム"), QStringLiteral("株式会社ＡＢＣ ＜東京＞"),
+                   QString(), QString(), QStringLiteral("【要約】試験の装置。"));
         text.replace(QStringLiteral("ＩＰＣ  Ｇ０６Ｆ"), QString(third).replace(QStringLiteral("@"), lineEnd));
         text.replace(QStringLiteral("<BR><B>"), QStringLiteral("<BR>") + lineEnd + QStringLiteral("<B>"));
         MorvelRecordScanner scanner(settings());
@@ -288,10 +294,11 @@ TEST(MorvelRecord, LineEndsInsideARecordAreBlanks)
 TEST(MorvelRecord, HeadLinesReadAsABrowserShowsThem)
 {
     QString kind;
-    const QString text = record(QStringLiteral(">特開2001-000001 3頁 2クレーム"),
-                                QStringLiteral("株式会社<b>Smith</b> &amp; Ren&eacute; ＜東京&#0038;lt;1&#0038;gt;＞"),
-                                QStringLiteral("注 &lt;x&gt;&nbsp;y"), QString(), QStringLiteral("【要約】A&amp;B の装置。"))
-                             .replace(QStringLiteral("<B>試験用の装置</B>"), QStringLiteral("<B>試験 &amp; 装置</B>"));
+    const QString text =
+        record(QStringLiteral(">特開2001-000001 3頁 2クレーム"),
+               QStringLiteral("株式会社<b>Smith</b> &amp; Ren&eacute; ＜東京&#0038;lt;1&#0038;gt;＞"),
+               QStringLiteral("注 &lt;x&gt;&nbsp;y"), QString(), QStringLiteral("【要約】A&amp;B の装置。"))
+            .replace(QStringLiteral("<B>試験用の装置</B>"), QStringLiteral("<B>試験 &amp; 装置</B>"));
     const MorvelRecord r = CutMorvelRecord(text, settings(), kind);
     EXPECT_EQ(r.ApplicantLine, QString::fromUtf8("Smith & René"));
     EXPECT_EQ(r.ApplicantNote, QStringLiteral("＜東京&lt;1&gt;＞"));
@@ -306,9 +313,11 @@ TEST(MorvelRecord, KindWordForBareNumbers)
     const auto cut = [&](const QString& number, const QString& rest) {
         return CutMorvelRecord(record(number, rest, QString(), QString(), QString()), settings(), kind);
     };
-    EXPECT_EQ(cut(QStringLiteral(">第123456号"), QStringLiteral("実願 平1-1")).NumberText, QStringLiteral("実用新案第123456号"));
+    EXPECT_EQ(cut(QStringLiteral(">第123456号"), QStringLiteral("実願 平1-1")).NumberText,
+              QStringLiteral("実用新案第123456号"));
     // No kind word of its own: the last one stays.
-    EXPECT_EQ(cut(QStringLiteral(">第222222号"), QStringLiteral("ＸＹＺ")).NumberText, QStringLiteral("実用新案第222222号"));
+    EXPECT_EQ(cut(QStringLiteral(">第222222号"), QStringLiteral("ＸＹＺ")).NumberText,
+              QStringLiteral("実用新案第222222号"));
     // "号" 16 characters on is not a designation.
     EXPECT_TRUE(cut(QStringLiteral(">第12345678901234号"), QStringLiteral("特願")).NumberText.isEmpty());
 }
@@ -330,31 +339,37 @@ TEST(MorvelRecord, DesignationByTheListsOrder)
     };
     for (const auto& c : cases) {
         const MorvelRecord r =
-            CutMorvelRecord(record(QString::fromUtf16(c.number), QStringLiteral("Ａ"), QString(), QString(), QString()), settings(), kind);
+            CutMorvelRecord(record(QString::fromUtf16(c.number), QStringLiteral("Ａ"), QString(), QString(), QString()),
+                            settings(), kind);
         EXPECT_TRUE(r.NumberText.startsWith(QString::fromUtf16(c.starts))) << r.NumberText.toStdString();
     }
 }
 
 TEST(MorvelRecord, ScannerCutsRecordsAcrossLines)
 {
-    const QString a = record(QStringLiteral(">特開2001-1"), QStringLiteral("Ａ"), QString(), QString(), QStringLiteral("【要約】一。"));
-    const QString b = record(QStringLiteral(">特開2001-2"), QStringLiteral("Ｂ"), QString(), QString(), QStringLiteral("【要約】二。"));
-    QString c = record(QStringLiteral(">特開2001-3"), QStringLiteral("Ｃ"), QString(), QString(), QStringLiteral("【要約】三。"));
+    const QString a = record(QStringLiteral(">特開2001-1"), QStringLiteral("Ａ"), QString(), QString(),
+                             QStringLiteral("【要約】一。"));
+    const QString b = record(QStringLiteral(">特開2001-2"), QStringLiteral("Ｂ"), QString(), QString(),
+                             QStringLiteral("【要約】二。"));
+    QString c = record(QStringLiteral(">特開2001-3"), QStringLiteral("Ｃ"), QString(), QString(),
+                       QStringLiteral("【要約】三。"));
     c = c.left(c.indexOf(QStringLiteral("<HR>"))); // the last record has no "<HR>"
     // Two records on one line, then one spread over lines with lone line feeds.
-    const QString text = QStringLiteral("<HTML>\r\n") + a + b + QStringLiteral("\r\n") + c.left(10) + QStringLiteral("\n")
-                         + QStringLiteral("\r\n") + c.mid(10);
+    const QString text = QStringLiteral("<HTML>\r\n") + a + b + QStringLiteral("\r\n") + c.left(10) +
+                         QStringLiteral("\n") + QStringLiteral("\r\n") + c.mid(10);
     EXPECT_EQ(CountMorvelRecords(pageOf(text)), 3);
     int reads = 0;
     std::vector<int> progress;
-    MorvelRecordScanner scanner(settings(), [&] { ++reads; }, [&](int n) { progress.push_back(n); });
+    MorvelRecordScanner scanner(
+        settings(), [&] { ++reads; }, [&](int n) { progress.push_back(n); });
     scanner.setLines(pageOf(text));
     QStringList numbers;
     while (auto r = scanner.next()) {
         numbers << r->NumberText;
         if (scanner.atLast()) break;
     }
-    EXPECT_EQ(numbers, (QStringList{QStringLiteral("特開2001-1"), QStringLiteral("特開2001-2"), QStringLiteral("特開2001-3")}));
+    EXPECT_EQ(numbers,
+              (QStringList{QStringLiteral("特開2001-1"), QStringLiteral("特開2001-2"), QStringLiteral("特開2001-3")}));
     EXPECT_TRUE(scanner.atLast());
     EXPECT_EQ(progress, (std::vector<int>{1, 2, 3}));
     int lineCount = 0;
@@ -379,7 +394,8 @@ TEST(AbstractText, PreparationTable)
         {"【要約】本文。。 ", "【要約】本文。。 "},
         {"(57)【要約】<B>太字</B>  本文 ", "【要約】太字 本文 "},
         {"【要約】前<BR 切れ", "【要約】前"},
-        {"【要約】要。 【技術分野】本発明は、装置に関する。 【０００１】本文。", "【分野】装置。【要約】要。  "}, // the field runs to the end and is cut at its phrase
+        {"【要約】要。 【技術分野】本発明は、装置に関する。 【０００１】本文。",
+         "【分野】装置。【要約】要。  "}, // the field runs to the end and is cut at its phrase
         {"【産業上の利用分野】この発明は電池に関するものである。。 【課題】課題。", "【分野】電池。 【課題】課題。 "},
     };
     for (const auto& c : cases) {
@@ -396,10 +412,13 @@ TEST(AbstractText, DependentClaimsReduced)
         const char* in;
         const char* out;
     } cases[] = {
-        {"【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。", "【請求項１】Ａ。【請２】(従)【請求項３】Ｂ。"},
-        {"【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】請求項２のＡ。 ", "【請求項１】Ａ。【請２】(従)【請３】(従) "},
+        {"【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。",
+         "【請求項１】Ａ。【請２】(従)【請求項３】Ｂ。"},
+        {"【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】請求項２のＡ。 ",
+         "【請求項１】Ａ。【請２】(従)【請３】(従) "},
         {"【請求項１】Ａ。【請求項２】Ｂを特徴とする装置。", "【請求項１】Ａ。【請求項２】Ｂを特徴とする装置。"},
-        {"【請求項１】Ａ。【請求項２】Ｃ。【説明】請求項１に記載の例。", "【請求項１】Ａ。【請求項２】Ｃ。【説明】請求項１に記載の例。"},
+        {"【請求項１】Ａ。【請求項２】Ｃ。【説明】請求項１に記載の例。",
+         "【請求項１】Ａ。【請求項２】Ｃ。【説明】請求項１に記載の例。"},
         {"【請求項１】請求なし", "【請求項１】請求なし"},
     };
     for (const auto& c : cases) {

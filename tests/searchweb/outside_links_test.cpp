@@ -24,7 +24,8 @@ OutsideLinkResult linksOf(const QString& text, int i = 1, int n = 1)
     const auto key = ChooseDocumentKey(items.at(0).Designation, parts);
     int era = 0;
     if (parts.NumberPart.contains(QLatin1Char('-'))) era = parts.YearText < QLatin1String("40") ? 4 : 3;
-    return BuildOutsideLinks({items.at(0).Designation, parts.YearText, key.serial6, key.code, i, n, QStringLiteral("P/")}, era);
+    return BuildOutsideLinks(
+        {items.at(0).Designation, parts.YearText, key.serial6, key.code, i, n, QStringLiteral("P/")}, era);
 }
 } // namespace
 
@@ -35,13 +36,19 @@ TEST(AbstractsFromNumbers, DocumentKeysAndCoverage)
         const char* key;
         bool covered;
     } cases[] = {
-        {"特開平5-123", "AA93000123", true},     {"特許第3123456号", "PP03123456", true},
-        {"特表平10-500000", "TT98500000", true}, {"WO96/12345", "OO96012345", true},
-        {"WO92/22643", "OO92022643", false},     {"特開平4-567", "AA92000567", false},
-        {"特開2001-12345", "AA01012345", true},  {"特公平5-1", "BB93000001", false},
-        {"特許公開5-555", "AA93000555", true},   {"実用新案公告8-888", "YY96000888", true},
+        {"特開平5-123", "AA93000123", true},
+        {"特許第3123456号", "PP03123456", true},
+        {"特表平10-500000", "TT98500000", true},
+        {"WO96/12345", "OO96012345", true},
+        {"WO92/22643", "OO92022643", false},
+        {"特開平4-567", "AA92000567", false},
+        {"特開2001-12345", "AA01012345", true},
+        {"特公平5-1", "BB93000001", false},
+        {"特許公開5-555", "AA93000555", true},
+        {"実用新案公告8-888", "YY96000888", true},
         // Four-digit WO years, and the two-digit ones of 2000 to 2003, are held from 1996 on.
-        {"WO2005/012345", "OO05012345", true},   {"ＷＯ２０１９／１２３", "OO19000123", true},
+        {"WO2005/012345", "OO05012345", true},
+        {"ＷＯ２０１９／１２３", "OO19000123", true},
         {"WO01/12345", "OO01012345", true},
     };
     for (const auto& c : cases) {
@@ -59,10 +66,12 @@ TEST(AbstractsFromNumbers, OutsideLinkFragments)
 {
     const QString H = kEspacenetHost;
     auto r = linksOf(QStringLiteral("特開平4-567"));
-    EXPECT_TRUE(r.fragment.contains(H + QStringLiteral("/espacenet/bnsviewer?CY=ep&LG=en&DB=EPD&PN=JP4000567&ID=JP+404000567A++I+\"")));
+    EXPECT_TRUE(r.fragment.contains(
+        H + QStringLiteral("/espacenet/bnsviewer?CY=ep&LG=en&DB=EPD&PN=JP4000567&ID=JP+404000567A++I+\"")));
     EXPECT_TRUE(r.fragment.contains(QStringLiteral("\"P/JP04000567A\" target=\"_blank\">PatentWeb/Image</A>")));
     r = linksOf(QStringLiteral("特開49-123"));
-    EXPECT_TRUE(r.fragment.contains(H + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=PAJ&PN=JP49000123&ID=JP+349000123A++I+")));
+    EXPECT_TRUE(r.fragment.contains(
+        H + QStringLiteral("/dips/bnsviewer?CY=ep&LG=en&DB=PAJ&PN=JP49000123&ID=JP+349000123A++I+")));
     r = linksOf(QStringLiteral("特公62-222"));
     EXPECT_TRUE(r.fragment.contains(QStringLiteral("　Espacenet収録なし　")));
     EXPECT_TRUE(r.fragment.contains(QStringLiteral("P/JP62000222B\"")));
@@ -114,18 +123,28 @@ TEST(AbstractsFromNumbers, DocumentPageRewritten)
 
 TEST(AbstractsFromNumbers, LinkFormsForOtherCountries)
 {
-    auto r = BuildLinkForm({LinkForm::UsptoFullText, QStringLiteral("US6167569"), QStringLiteral("US6167569"), {}, true, false, false});
-    EXPECT_TRUE(r.text.startsWith(QStringLiteral("<A HREF=\"") + kUsptoPatentHost + QStringLiteral("/netacgi/nph-Parser?")));
-    EXPECT_TRUE(r.text.contains(QStringLiteral("&s1='6167569'.WKU.&OS=PN/6167569&RS=PN/6167569\" target=\"_blank\">US6167569</A>")));
+    auto r = BuildLinkForm(
+        {LinkForm::UsptoFullText, QStringLiteral("US6167569"), QStringLiteral("US6167569"), {}, true, false, false});
+    EXPECT_TRUE(
+        r.text.startsWith(QStringLiteral("<A HREF=\"") + kUsptoPatentHost + QStringLiteral("/netacgi/nph-Parser?")));
+    EXPECT_TRUE(r.text.contains(
+        QStringLiteral("&s1='6167569'.WKU.&OS=PN/6167569&RS=PN/6167569\" target=\"_blank\">US6167569</A>")));
     r = BuildLinkForm({LinkForm::UsptoFullText, QStringLiteral("US20010001234"), {}, {}, true, true, false});
     EXPECT_TRUE(r.text.startsWith(kUsptoApplicationHost));
     EXPECT_TRUE(r.text.endsWith(QStringLiteral("'.PGNR.&OS=DN/20010001234&RS=DN/20010001234")));
     r = BuildLinkForm({LinkForm::EspacenetUsImage, QStringLiteral("US5000000"), {}, {}, false, true, false});
     EXPECT_TRUE(r.text.endsWith(QStringLiteral("&ID=US+++5000000A1+I+")));
-    r = BuildLinkForm({LinkForm::EspacenetText, QStringLiteral("EP1234567"), QStringLiteral("EP1234567"), {}, true, false, false});
+    r = BuildLinkForm(
+        {LinkForm::EspacenetText, QStringLiteral("EP1234567"), QStringLiteral("EP1234567"), {}, true, false, false});
     EXPECT_TRUE(r.text.endsWith(QStringLiteral("DB=EPD\"target=\"_blank\">EP1234567</A>")));
-    EXPECT_TRUE(BuildLinkForm({LinkForm::EspacenetJpAbstract, QStringLiteral("JP05000123"), QStringLiteral("特公平5-123"), {},
-                               true, false, false}).refused);
+    EXPECT_TRUE(BuildLinkForm({LinkForm::EspacenetJpAbstract,
+                               QStringLiteral("JP05000123"),
+                               QStringLiteral("特公平5-123"),
+                               {},
+                               true,
+                               false,
+                               false})
+                    .refused);
 
     // Japanese numbers in the text form: only code AA of the years Espacenet holds get the link.
     const struct {
@@ -134,7 +153,13 @@ TEST(AbstractsFromNumbers, LinkFormsForOtherCountries)
         bool linked;
     } jp[] = {{"AA", "47", true}, {"AA", "04", true}, {"AA", "05", false}, {"AA", "46", false}, {"BB", "50", false}};
     for (const auto& c : jp) {
-        LinkFormRequest rq{LinkForm::EspacenetText, QStringLiteral("JP04000567"), QStringLiteral("特開平4-567"), {}, true, false, false};
+        LinkFormRequest rq{LinkForm::EspacenetText,
+                           QStringLiteral("JP04000567"),
+                           QStringLiteral("特開平4-567"),
+                           {},
+                           true,
+                           false,
+                           false};
         rq.linkCode = QString::fromLatin1(c.code);
         rq.twoDigitYear = QString::fromLatin1(c.year);
         rq.index = 2;
@@ -142,10 +167,11 @@ TEST(AbstractsFromNumbers, LinkFormsForOtherCountries)
         r = BuildLinkForm(rq);
         SCOPED_TRACE(std::string(c.code) + c.year);
         if (c.linked)
-            EXPECT_EQ(r.text, QStringLiteral("<A HREF=\"") + kEspacenetHost
-                                  + QStringLiteral("/dips/viewer?PN=JP04000567&CY=ep&LG=en&DB=EPD\"target=\"_blank\">特開平4-567</A>"));
-        else
-            EXPECT_EQ(r.text, QStringLiteral("<BR><BR>特開平4-567　Espacenet収録なし　2/5"));
+            EXPECT_EQ(
+                r.text,
+                QStringLiteral("<A HREF=\"") + kEspacenetHost +
+                    QStringLiteral("/dips/viewer?PN=JP04000567&CY=ep&LG=en&DB=EPD\"target=\"_blank\">特開平4-567</A>"));
+        else EXPECT_EQ(r.text, QStringLiteral("<BR><BR>特開平4-567　Espacenet収録なし　2/5"));
     }
 }
 
@@ -168,7 +194,8 @@ TEST(AbstractsFromNumbers, SettingsKeysAtTheStartOfALine)
                                    QStringLiteral("サーバアドレス１=morvel.test:8080"),
                                    QStringLiteral("データフォルダ=/home/u/QzpWebAb=99/サーバアドレス２=x"),
                                    QStringLiteral("QzpWebAb=01, 2"), QStringLiteral("M3=QzpWebAb=11"),
-                                   QStringLiteral("Patent WebCGIサーバ=cgi.test"), QStringLiteral(" Patent WebCGIサーバ=cgi.wrong")});
+                                   QStringLiteral("Patent WebCGIサーバ=cgi.test"),
+                                   QStringLiteral(" Patent WebCGIサーバ=cgi.wrong")});
     EXPECT_EQ(s.serverAddress, QStringLiteral("morvel.test:8080"));
     EXPECT_EQ(s.serverAddress2, QString());
     EXPECT_EQ(s.flags, QStringLiteral("01, 2"));

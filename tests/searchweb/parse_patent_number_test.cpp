@@ -71,7 +71,8 @@ TEST(ParsePatentNumber, ListsCommasAndOrdinaryText)
     EXPECT_EQ(items[0].Designation, QStringLiteral("特開平5-123"));
 
     // A publication followed by its bracketed form, full- or half-width: the number ends at the bracket.
-    for (const QString& line : {QStringLiteral("特開2026-055501(P2026-055501A)"), QStringLiteral("特開２０２６－０５５５０１（Ｐ２０２６－０５５５０１Ａ）")}) {
+    for (const QString& line : {QStringLiteral("特開2026-055501(P2026-055501A)"),
+                                QStringLiteral("特開２０２６－０５５５０１（Ｐ２０２６－０５５５０１Ａ）")}) {
         items = ParsePatentNumber(line);
         ASSERT_EQ(items.size(), 1u) << line.toStdString();
         EXPECT_EQ(items[0].Designation, QStringLiteral("特開2026-055501"));
@@ -83,7 +84,8 @@ TEST(ParsePatentNumber, ListsCommasAndOrdinaryText)
     items = ParsePatentNumber(QStringLiteral("特開平7-2468 network interface\r\n特開平8-1357"));
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[1].Designation, QStringLiteral("特開平8-1357"));
-    for (const QString& wo : {QStringLiteral("WO 92/22643"), QStringLiteral("ＷＯ／92/22643"), QStringLiteral("wo92/22643")}) {
+    for (const QString& wo :
+         {QStringLiteral("WO 92/22643"), QStringLiteral("ＷＯ／92/22643"), QStringLiteral("wo92/22643")}) {
         items = ParsePatentNumber(wo);
         ASSERT_EQ(items.size(), 1u) << wo.toStdString();
         EXPECT_EQ(SplitPatentNumber(items[0]).Serial, QStringLiteral("22643"));
@@ -152,8 +154,8 @@ TEST(ParsePatentNumber, WesternYearBounds)
     const struct {
         const char* year;
         const char* result;
-    } cases[] = {{"46", "71"}, {"64", "89"}, {"01", "89"}, {"11", "99"}, {"12", ""}, {"45", ""},
-                 {"65", ""}, {"0", ""}, {"1999", ""}, {"2000", "00"}, {"2012", "12"}, {"X1", ""}};
+    } cases[] = {{"46", "71"}, {"64", "89"}, {"01", "89"}, {"11", "99"},   {"12", ""},     {"45", ""},
+                 {"65", ""},   {"0", ""},    {"1999", ""}, {"2000", "00"}, {"2012", "12"}, {"X1", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.year);
         EXPECT_EQ(ToWesternYear(QString::fromUtf8(c.year)).value_or(QString()), QString::fromUtf8(c.result));

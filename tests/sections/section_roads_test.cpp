@@ -56,15 +56,16 @@ DocFolderBuilder documentIn(Form f, const QString& name = QStringLiteral("202600
 {
     QStringList claims{s(u"【特許請求の範囲】")};
     switch (f) {
-    case Form::OneLine: claims << s(u"【請求項１】蓄電層を有する充電器。") << s(u"【請求項２】請求項１に記載の充電器。"); break;
+    case Form::OneLine:
+        claims << s(u"【請求項１】蓄電層を有する充電器。") << s(u"【請求項２】請求項１に記載の充電器。");
+        break;
     case Form::Numbered:
     case Form::LoneNumber:
     case Form::NoText:
-        claims << s(u"【請求項１】") << s(u"蓄電層を有する充電器。") << s(u"【請求項２】") << s(u"請求項１に記載の充電器。");
+        claims << s(u"【請求項１】") << s(u"蓄電層を有する充電器。") << s(u"【請求項２】")
+               << s(u"請求項１に記載の充電器。");
         break;
-    case Form::Unnumbered:
-        claims = {s(u"【特許請求の範囲】"), s(u"蓄電層を有する充電器。")};
-        break;
+    case Form::Unnumbered: claims = {s(u"【特許請求の範囲】"), s(u"蓄電層を有する充電器。")}; break;
     }
     QStringList abstract;
     switch (f) {
@@ -83,7 +84,8 @@ DocFolderBuilder documentIn(Form f, const QString& name = QStringLiteral("202600
         .claims(claims)
         .field(written(f, u"【技術分野】", u"【０００１】", u"本発明は、架空の小型充電器の製造方法に関する。"))
         .abstract(abstract)
-        .means(written(f, u"【課題を解決するための手段】", u"【０００５】", u"本発明は、正極と負極の間に<H0>蓄電層</H0>を設けたことを特徴とする。"))
+        .means(written(f, u"【課題を解決するための手段】", u"【０００５】",
+                       u"本発明は、正極と負極の間に<H0>蓄電層</H0>を設けたことを特徴とする。"))
         .textFile(QStringLiteral("dej"), description);
 }
 
@@ -162,14 +164,15 @@ QString statisticsRoad(Form f)
 {
     test::TempDir batch;
     const auto counts = statistics::CountDocumentClaims(documentIn(f).writeTo(batch.path()));
-    return counts ? QStringLiteral("claims=%1 dependent=%2").arg(counts->claims).arg(counts->dependent) : QStringLiteral("(none)");
+    return counts ? QStringLiteral("claims=%1 dependent=%2").arg(counts->claims).arg(counts->dependent)
+                  : QStringLiteral("(none)");
 }
 
 struct Road {
     const char* name;
     std::function<QString(Form)> run;
-    QStringList shows;   // texts the road shows in every form with text
-    QStringList noText;  // texts it must not show when the field and means headings have none
+    QStringList shows;           // texts the road shows in every form with text
+    QStringList noText;          // texts it must not show when the field and means headings have none
     bool unnumberedClaim = true; // reads a claims file of one claim without its number
 };
 
@@ -178,36 +181,57 @@ struct Road {
 TEST(SectionRoads, EverySectionOnEveryRoadInEveryForm)
 {
     using batchprint::Layout;
-    const QString field = s(u"架空の小型充電器の製造方法。"), means = s(u"正極と負極の間に蓄電層を設けた。"), claim = s(u"蓄電層を有する充電器。"),
-                  abstract = s(u"軽い充電器を得る。"), problem = s(u"●【課題】従来の充電器は重く、持ち運びに不便であった。"),
+    const QString field = s(u"架空の小型充電器の製造方法。"), means = s(u"正極と負極の間に蓄電層を設けた。"),
+                  claim = s(u"蓄電層を有する充電器。"), abstract = s(u"軽い充電器を得る。"),
+                  problem = s(u"●【課題】従来の充電器は重く、持ち運びに不便であった。"),
                   effect = s(u"●【効果】充電が速い。");
     // Neither the field nor the means has text: no label of theirs, no next heading in their place.
     // (The viewer's description listing shows the whole description, the next section too.)
     const QStringList viewerBare = {s(u"【分野】"), s(u"【手段】")}, bare = viewerBare + QStringList{s(u"背景の装置")};
     const Road roads[] = {
-        {"viewer screen", [](Form f) { return viewerRoad(f, 1, false); },
-         {s(u"●【分野】") + field, s(u"●【要約】"), abstract, s(u"●【手段】") + means, claim}, viewerBare},
-        {"viewer screen, description sections", [](Form f) { return viewerRoad(f, 2, false); },
-         {s(u"●【分野】") + field, problem, effect, s(u"●【手段】") + means}, viewerBare},
-        {"viewer print", [](Form f) { return viewerRoad(f, 1, true); },
-         {s(u"●【分野】") + field, abstract, s(u"●【手段】") + means, claim}, viewerBare},
-        {"runner three a page", [](Form f) { return runnerRoad(f, "1"); },
-         {s(u"●【分野】本発明は、") + field.chopped(1), abstract, s(u"●【手段】") + means, claim}, bare},
+        {"viewer screen",
+         [](Form f) { return viewerRoad(f, 1, false); },
+         {s(u"●【分野】") + field, s(u"●【要約】"), abstract, s(u"●【手段】") + means, claim},
+         viewerBare},
+        {"viewer screen, description sections",
+         [](Form f) { return viewerRoad(f, 2, false); },
+         {s(u"●【分野】") + field, problem, effect, s(u"●【手段】") + means},
+         viewerBare},
+        {"viewer print",
+         [](Form f) { return viewerRoad(f, 1, true); },
+         {s(u"●【分野】") + field, abstract, s(u"●【手段】") + means, claim},
+         viewerBare},
+        {"runner three a page",
+         [](Form f) { return runnerRoad(f, "1"); },
+         {s(u"●【分野】本発明は、") + field.chopped(1), abstract, s(u"●【手段】") + means, claim},
+         bare},
         {"runner compact pages", [](Form f) { return runnerRoad(f, "3"); }, {abstract}, bare},
-        {"runner text list", [](Form f) { return runnerRoad(f, "6"); },
-         {s(u"●【分野】本発明は、") + field.chopped(1), abstract, s(u"●【手段】") + means}, bare},
-        {"runner word list", [](Form f) { return runnerRoad(f, "5"); },
-         {s(u"●【分野】本発明は、") + field.chopped(1), abstract, s(u"●【手段】") + means}, bare},
+        {"runner text list",
+         [](Form f) { return runnerRoad(f, "6"); },
+         {s(u"●【分野】本発明は、") + field.chopped(1), abstract, s(u"●【手段】") + means},
+         bare},
+        {"runner word list",
+         [](Form f) { return runnerRoad(f, "5"); },
+         {s(u"●【分野】本発明は、") + field.chopped(1), abstract, s(u"●【手段】") + means},
+         bare},
         {"runner field list", [](Form f) { return runnerRoad(f, "7"); }, {s(u"架空の充電器；") + field}, bare},
         {"runner html list", [](Form f) { return runnerRoad(f, "8"); }, {s(u"<B>架空の充電器</B>；") + field}, bare},
-        {"three a page (QZAB21)", [](Form f) { return batchRoad(f, Layout::Three, "12"); },
-         {s(u"●【分野】") + field, abstract, s(u"●【手段】") + means, claim}, bare},
-        {"three a page, field from the description", [](Form f) { return batchRoad(f, Layout::Three, "15"); },
-         {s(u"●【分野】本発明は、架空の小型充電器"), abstract}, bare},
-        {"three a page, keywords in context", [](Form f) { return batchRoad(f, Layout::Three, "12", 3); },
-         {s(u"●【分野】") + field, s(u"蓄電層を設けた"), s(u"充電器は重く")}, bare},
-        {"two a page (QZAB22)", [](Form f) { return batchRoad(f, Layout::Two, "22"); },
-         {s(u"●【分野】本発明は、") + field.chopped(1), abstract, s(u"●【手段】") + means, claim}, bare},
+        {"three a page (QZAB21)",
+         [](Form f) { return batchRoad(f, Layout::Three, "12"); },
+         {s(u"●【分野】") + field, abstract, s(u"●【手段】") + means, claim},
+         bare},
+        {"three a page, field from the description",
+         [](Form f) { return batchRoad(f, Layout::Three, "15"); },
+         {s(u"●【分野】本発明は、架空の小型充電器"), abstract},
+         bare},
+        {"three a page, keywords in context",
+         [](Form f) { return batchRoad(f, Layout::Three, "12", 3); },
+         {s(u"●【分野】") + field, s(u"蓄電層を設けた"), s(u"充電器は重く")},
+         bare},
+        {"two a page (QZAB22)",
+         [](Form f) { return batchRoad(f, Layout::Two, "22"); },
+         {s(u"●【分野】本発明は、") + field.chopped(1), abstract, s(u"●【手段】") + means, claim},
+         bare},
         {"six a page (QZAB212)", [](Form f) { return batchRoad(f, Layout::Six, "212"); }, {abstract}, bare},
         // The count is of the claims' number tags: a lone claim without one is not counted.
         {"statistics", [](Form f) { return statisticsRoad(f); }, {QStringLiteral("claims=2 dependent=1")}, {}, false},
@@ -218,10 +242,12 @@ TEST(SectionRoads, EverySectionOnEveryRoadInEveryForm)
             SCOPED_TRACE(std::string(road.name) + ", " + formName(f));
             const QString text = road.run(f);
             if (f == Form::NoText) {
-                for (const QString& no : road.noText) EXPECT_FALSE(text.contains(no)) << no.toStdString() << "\n" << text.toStdString();
+                for (const QString& no : road.noText)
+                    EXPECT_FALSE(text.contains(no)) << no.toStdString() << "\n" << text.toStdString();
                 continue;
             }
-            for (const QString& want : road.shows) EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
+            for (const QString& want : road.shows)
+                EXPECT_TRUE(text.contains(want)) << want.toStdString() << "\n" << text.toStdString();
         }
     }
 }

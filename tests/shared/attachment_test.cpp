@@ -36,7 +36,8 @@ TEST(Attachment, BareNameOfTheProgramFolderInAnyCase)
     for (const auto& c : cases) {
         const QString name = QString::fromUtf8(c.name);
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(shared::attachmentFile(program, name), c.file ? dir.file(QStringLiteral("prog/") + QString::fromUtf8(c.file)) : QString());
+        EXPECT_EQ(shared::attachmentFile(program, name),
+                  c.file ? dir.file(QStringLiteral("prog/") + QString::fromUtf8(c.file)) : QString());
         EXPECT_EQ(shared::readAttachment(program, name).has_value(), c.file != nullptr);
     }
     const auto read = shared::readAttachment(program, QStringLiteral("s回覧.TXT"));

@@ -77,10 +77,7 @@ TEST(CsvRows, ReadsEveryFormOfATable)
          {"a;b,c", "1;2,3"},
          ',',
          {{1, {"a;b", "c"}}, {2, {"1;2", "3"}}}},
-        {"semicolons only inside quotes: one field",
-         {"\"a;b\"", "\"1;2\""},
-         ',',
-         {{1, {"a;b"}}, {2, {"1;2"}}}},
+        {"semicolons only inside quotes: one field", {"\"a;b\"", "\"1;2\""}, ',', {{1, {"a;b"}}, {2, {"1;2"}}}},
         {"nothing but blank lines", {"", " "}, ',', {}},
     };
     for (const auto& c : cases) {

@@ -11,14 +11,21 @@ TEST(EraDate, ReadsEveryEraAndDigitForm)
         const char16_t* text;
         int year, month, day;
     } cases[] = {
-        {u"令和3年1月7日", 2021, 1, 7},    {u"令和元年5月9日", 2019, 5, 9},
-        {u"令和元年５月９日", 2019, 5, 9}, {u"発行令和４年１２月３１日", 2022, 12, 31},
-        {u"平成11年1月26日", 1999, 1, 26}, {u"平成３１年４月３０日", 2019, 4, 30},
-        {u"平成 9年", 1997, 0, 0},         {u"昭和64年1月7日", 1989, 1, 7},
-        {u"昭和６３年", 1988, 0, 0},       {u"大正15年", 1926, 0, 0},
-        {u"明治45年7月", 1912, 7, 0},      {u"公開 平成7年(1995)", 1995, 0, 0},
+        {u"令和3年1月7日", 2021, 1, 7},
+        {u"令和元年5月9日", 2019, 5, 9},
+        {u"令和元年５月９日", 2019, 5, 9},
+        {u"発行令和４年１２月３１日", 2022, 12, 31},
+        {u"平成11年1月26日", 1999, 1, 26},
+        {u"平成３１年４月３０日", 2019, 4, 30},
+        {u"平成 9年", 1997, 0, 0},
+        {u"昭和64年1月7日", 1989, 1, 7},
+        {u"昭和６３年", 1988, 0, 0},
+        {u"大正15年", 1926, 0, 0},
+        {u"明治45年7月", 1912, 7, 0},
+        {u"公開 平成7年(1995)", 1995, 0, 0},
         // a spreadsheet's era date with its western year in brackets behind the era year
-        {u"平成30(2018)年4月1日", 2018, 4, 1}, {u"令和８（２０２６）年１月５日", 2026, 1, 5},
+        {u"平成30(2018)年4月1日", 2018, 4, 1},
+        {u"令和８（２０２６）年１月５日", 2026, 1, 5},
         {u"平成30 (2018) 年4月1日", 2018, 4, 1},
     };
     for (const auto& c : cases) {
@@ -118,8 +125,7 @@ TEST(EraDate, LabelsAndLetters)
 {
     const std::pair<int, const char*> labels[] = {{1988, "S63"}, {1989, "H1"}, {1993, "H5"},
                                                   {2018, "H30"}, {2019, "R1"}, {2022, "R4"}};
-    for (const auto& [year, label] : labels)
-        EXPECT_EQ(eraYearLabel(year), QLatin1String(label)) << year;
+    for (const auto& [year, label] : labels) EXPECT_EQ(eraYearLabel(year), QLatin1String(label)) << year;
 }
 
 // One row for each caller's own printed form: the letter replaces the era name, "元" stays, "年"
@@ -218,8 +224,7 @@ TEST(EraDate, EraOfANumbersYearText)
         {"40", E::Western},
         {"65", E::Western},
     };
-    for (const auto& [year, era] : rows)
-        EXPECT_EQ(numberYearEra(QString::fromLatin1(year)), era) << year;
+    for (const auto& [year, era] : rows) EXPECT_EQ(numberYearEra(QString::fromLatin1(year)), era) << year;
 }
 
 // One row for each caller's form: the lists and printed abstracts read the application date with it

@@ -28,8 +28,7 @@ TEST(HtmlText, DecodesEveryReferenceOnceAsABrowserShowsIt)
         {"&copy 2026 &notit; &noSuch; & x &#; &#x;", "© 2026 ¬it; &noSuch; & x &#; &#x;"},
         {"AT&T R&D", "AT&T R&D"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(decodeCharacterReferences(S(c.in)), S(c.out)) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(decodeCharacterReferences(S(c.in)), S(c.out)) << c.in;
 }
 
 TEST(HtmlText, FragmentTextCutsTagsThenDecodes)
@@ -45,8 +44,7 @@ TEST(HtmlText, FragmentTextCutsTagsThenDecodes)
         {"kept <a href=\"x", "kept "},
         {"<i>&#0038;lt;</i>", "&lt;"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(fragmentText(S(c.in)), S(c.out)) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(fragmentText(S(c.in)), S(c.out)) << c.in;
 }
 
 } // namespace

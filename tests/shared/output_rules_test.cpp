@@ -59,10 +59,8 @@ TEST(OutputRules, PrintedLettersHoldNoReferenceControlLostLetterOrTag)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const QString fault = textFault(row.text);
-        if (row.fault.isEmpty())
-            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
-        else
-            EXPECT_TRUE(fault.contains(row.fault)) << fault.toStdString();
+        if (row.fault.isEmpty()) EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        else EXPECT_TRUE(fault.contains(row.fault)) << fault.toStdString();
     }
 }
 
@@ -189,10 +187,8 @@ TEST(OutputRules, APageIsBytesOfTheSetItDeclares)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const QString fault = pageFault(row.bytes);
-        if (row.fault.isEmpty())
-            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
-        else
-            EXPECT_TRUE(fault.contains(row.fault)) << fault.toStdString();
+        if (row.fault.isEmpty()) EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        else EXPECT_TRUE(fault.contains(row.fault)) << fault.toStdString();
     }
 }
 
@@ -222,10 +218,8 @@ TEST(OutputRules, ATableReadsBackAndAListHoldsOnlyLineEnds)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         const QString fault = row.rule(row.bytes);
-        if (row.fault.isEmpty())
-            EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
-        else
-            EXPECT_TRUE(fault.contains(row.fault)) << fault.toStdString();
+        if (row.fault.isEmpty()) EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+        else EXPECT_TRUE(fault.contains(row.fault)) << fault.toStdString();
     }
 }
 
@@ -375,9 +369,9 @@ TEST(OutputRules, AChildRunsWriteLogIsCheckedByTheSameRules)
     const QString log = dir.filePath(QStringLiteral("written.jsonl"));
     QFile f(log);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    for (const auto& [key, value] : {std::pair{"written", good}, std::pair{"written", bad},
-                                     std::pair{"lost", S("Straße")}, std::pair{"written", dir.filePath("gone.htm")},
-                                     std::pair{"lone", S("開発部 𠮷岡").left(5)}})
+    for (const auto& [key, value] :
+         {std::pair{"written", good}, std::pair{"written", bad}, std::pair{"lost", S("Straße")},
+          std::pair{"written", dir.filePath("gone.htm")}, std::pair{"lone", S("開発部 𠮷岡").left(5)}})
         f.write(QJsonDocument(QJsonObject{{QLatin1String(key), value}}).toJson(QJsonDocument::Compact) + '\n');
     f.close();
     const QStringList faults = writeLogFaults(log).split(u'\n');

@@ -42,11 +42,16 @@ TEST(PatentWebPage, TheTagCaseOfAPage)
         QStringList lines;
         shared::PatentWebTags tags;
     } cases[] = {
-        {"server", {QStringLiteral("<html><head>"), QStringLiteral("<B>Record 1</B> <p>x</p><P>")}, shared::PatentWebTags::ServerCase},
+        {"server",
+         {QStringLiteral("<html><head>"), QStringLiteral("<B>Record 1</B> <p>x</p><P>")},
+         shared::PatentWebTags::ServerCase},
         {"closing tag", {QStringLiteral("<b>x</B>")}, shared::PatentWebTags::ServerCase},
-        {"browser", {QStringLiteral("<!DOCTYPE html><html>"), QStringLiteral("<b>Record 1</b><p>x</p>")}, shared::PatentWebTags::AllLowerCase},
+        {"browser",
+         {QStringLiteral("<!DOCTYPE html><html>"), QStringLiteral("<b>Record 1</b><p>x</p>")},
+         shared::PatentWebTags::AllLowerCase},
         {"upper case in a comment over lines and in scripts",
-         {QStringLiteral("<!-- saved <B>"), QStringLiteral("<HR> --><b>x</b><script>w('<P>')"), QStringLiteral("x('<A HREF=y>')</script>"),
+         {QStringLiteral("<!-- saved <B>"), QStringLiteral("<HR> --><b>x</b><script>w('<P>')"),
+          QStringLiteral("x('<A HREF=y>')</script>"),
           QStringLiteral("<style>P{}</style><script src=\"a.js\"></script><p>")},
          shared::PatentWebTags::AllLowerCase},
         {"text without tags", {QStringLiteral("A < B and C > D")}, shared::PatentWebTags::AllLowerCase},
@@ -56,12 +61,17 @@ TEST(PatentWebPage, TheTagCaseOfAPage)
           QStringLiteral("<noframes><CENTER></noframes><textarea><B>Record 1</B></textarea><a title='<B>' href=\"x"),
           QStringLiteral("<P>\"><!DOCTYPE X><?PHP ?>x</a><hr><A HREF=\"#y\">")},
          shared::PatentWebTags::AllLowerCase},
-        {"a browser's record heading decides", {QStringLiteral("<html><b>Record 1 of 3</b><B>x</B>")},
+        {"a browser's record heading decides",
+         {QStringLiteral("<html><b>Record 1 of 3</b><B>x</B>")},
          shared::PatentWebTags::AllLowerCase},
-        {"a browser's centred line decides", {QStringLiteral("<center>x</center><B>x</B>")}, shared::PatentWebTags::AllLowerCase},
-        {"plaintext is never closed", {QStringLiteral("<html><plaintext>"), QStringLiteral("<B>Record 1</B></plaintext><P>")},
+        {"a browser's centred line decides",
+         {QStringLiteral("<center>x</center><B>x</B>")},
          shared::PatentWebTags::AllLowerCase},
-        {"the server's page with a noscript", {QStringLiteral("<HTML><noscript><b>x</b></noscript><hr>")},
+        {"plaintext is never closed",
+         {QStringLiteral("<html><plaintext>"), QStringLiteral("<B>Record 1</B></plaintext><P>")},
+         shared::PatentWebTags::AllLowerCase},
+        {"the server's page with a noscript",
+         {QStringLiteral("<HTML><noscript><b>x</b></noscript><hr>")},
          shared::PatentWebTags::ServerCase},
     };
     for (const auto& c : cases) {
@@ -80,25 +90,30 @@ TEST(PatentWebPage, MarksOfBothCasesReadAsTheServerWritesThemOnALowerCasePage)
 {
     const struct {
         const char* in;
-        const char* lower; // on a page in lower case
+        const char* lower;  // on a page in lower case
         const char* server; // on a page in the server's case
     } cases[] = {
-        {"<b>Priority: </b> GB 9812345<p> <b>US.Class:</b> 428212<p>", "<B>Priority: </B> GB 9812345<P> <B>US.Class:</B> 428212<P>",
+        {"<b>Priority: </b> GB 9812345<p> <b>US.Class:</b> 428212<p>",
+         "<B>Priority: </B> GB 9812345<P> <B>US.Class:</B> 428212<P>",
          "<B>Priority: </B> GB 9812345<p> <B>US.Class:</B> 428212<p>"},
         {"<p>para</p><p class=\"x\">two</p>", "<P>para</p><p class=\"x\">two</p>", "<p>para</p><p class=\"x\">two</p>"},
-        {"<b>US.Class:</b> 428212</p><p> <b>Int'l Class:</b> B32B</P><P>", "<B>US.Class:</B> 428212<P> <B>Int'l Class:</B> B32B<P>",
+        {"<b>US.Class:</b> 428212</p><p> <b>Int'l Class:</b> B32B</P><P>",
+         "<B>US.Class:</B> 428212<P> <B>Int'l Class:</B> B32B<P>",
          "<B>US.Class:</B> 428212</p><p> <B>Int'l Class:</B> B32B</P><P>"},
         {"<hr><a name=\"US5123456B1\"></a><a href=\"#TOC\">[Contents]</a>",
-         "<HR><A NAME=\"US5123456B1\"></A><A HREF=\"#TOC\">[Contents]</A>", "<HR><a name=\"US5123456B1\"></a><a href=\"#TOC\">[Contents]</a>"},
+         "<HR><A NAME=\"US5123456B1\"></A><A HREF=\"#TOC\">[Contents]</A>",
+         "<HR><a name=\"US5123456B1\"></a><a href=\"#TOC\">[Contents]</a>"},
         {"<a name='US1'> <a  name = US2 >", "<A NAME=\"US1\"> <A  NAME=\"US2\" >", "<a name='US1'> <a  name = US2 >"},
         {"<A NAME=US3><A NAME='US4'><A NAME=\"US5\">", "<A NAME=\"US3\"><A NAME=\"US4\"><A NAME=\"US5\">",
          "<A NAME=\"US3\"><A NAME=\"US4\"><A NAME=\"US5\">"},
         {"<a href=\"#\" onclick=\"more('a>b');return false\" title=x>More</a>",
          "<A HREF=\"#\" onclick=\"more('a>b');return false\" title=x>More</A>",
          "<a href=\"#\" onclick=\"more('a>b');return false\" title=x>More</a>"},
-        {"<img width=\"3\" src='/clips/US1.png'><image src=/clips/US2.png>", "<IMG width=\"3\" SRC=\"/clips/US1.png\"><IMAGE SRC=\"/clips/US2.png\">",
+        {"<img width=\"3\" src='/clips/US1.png'><image src=/clips/US2.png>",
+         "<IMG width=\"3\" SRC=\"/clips/US1.png\"><IMAGE SRC=\"/clips/US2.png\">",
          "<img width=\"3\" src='/clips/US1.png'><image src=/clips/US2.png>"},
-        {"<pre>1. x</pre><dd>y<br><h>term</h><p>", "<PRE>1. x</PRE><DD>y<BR><H>term</H><P>", "<pre>1. x</pre><dd>y<br><h>term</h><p>"},
+        {"<pre>1. x</pre><dd>y<br><h>term</h><p>", "<PRE>1. x</PRE><DD>y<BR><H>term</H><P>",
+         "<pre>1. x</pre><dd>y<br><h>term</h><p>"},
         {"<html><font size=\"-1\">\u00A9 PW</font></body></html>", "<HTML><font size=-1>&copy; PW</font></BODY></HTML>",
          "<html><font size=\"-1\">\u00A9 PW</font></body></html>"},
         {"<abbr>x</abbr><address><pre class=\"y\"><a", "<abbr>x</abbr><address><pre class=\"y\"><a",
@@ -119,8 +134,10 @@ TEST(PatentWebPage, MarksOfBothCasesReadAsTheServerWritesThemOnALowerCasePage)
 TEST(PatentWebPage, BothReadingsReadAPageByItsTagCase)
 {
     test::TempDir dir;
-    const QString lower = dir.write(QStringLiteral("lower.htm"), QByteArray("<b>Priority: </b>GB 1<p>\n<b>x</b><br>\n"));
-    const QString server = dir.write(QStringLiteral("server.htm"), QByteArray("<b>Priority: </b>GB 1<p>\n<B>x</B><br>\n"));
+    const QString lower =
+        dir.write(QStringLiteral("lower.htm"), QByteArray("<b>Priority: </b>GB 1<p>\n<b>x</b><br>\n"));
+    const QString server =
+        dir.write(QStringLiteral("server.htm"), QByteArray("<b>Priority: </b>GB 1<p>\n<B>x</B><br>\n"));
     const struct {
         QString path;
         QStringList want;
@@ -136,15 +153,17 @@ TEST(PatentWebPage, BothReadingsReadAPageByItsTagCase)
         }));
         EXPECT_EQ(streamed, c.want);
     }
-    EXPECT_FALSE(shared::forEachPatentWebPageLine(dir.file(QStringLiteral("missing.htm")), [](const QString&) { return true; }));
+    EXPECT_FALSE(
+        shared::forEachPatentWebPageLine(dir.file(QStringLiteral("missing.htm")), [](const QString&) { return true; }));
 }
 
 TEST(PatentWebPage, ASavedPageIsReadByItsCharacterSet)
 {
     test::TempDir dir;
-    const QString path = dir.write(QStringLiteral("p.htm"), QStringLiteral("<html><head><meta charset=\"utf-8\"></head>\n"
-                                                                          "<hr><b>Record 1</b> Müller — x\n")
-                                                                .toUtf8());
+    const QString path =
+        dir.write(QStringLiteral("p.htm"), QStringLiteral("<html><head><meta charset=\"utf-8\"></head>\n"
+                                                          "<hr><b>Record 1</b> Müller — x\n")
+                                               .toUtf8());
     const QStringList want{QStringLiteral("<HTML><head><meta charset=\"utf-8\"></head>"),
                            QStringLiteral("<HR><B>Record 1</B> Müller — x")};
     EXPECT_EQ(test::patentWebPageLines(path).value_or(QStringList()), want);

@@ -79,7 +79,8 @@ TEST(SavedPage, RelativeAddressesAreFilesOfThePagesFolders)
     for (const QString& control :
          {S("R&D_files/x%00.png"), S("R&D_files/x%00"), absolute, S("R&D_files/US6000001.png%00"),
           S("R&D_files/x%01.png"), S("R&D_files/x%1F"), S("R&D_files/x%7F.png"), S("R&D_files/x%C2%85.png")})
-        EXPECT_EQ(shared::pageFileAddress(control, page).kind, shared::PageFileAddress::OutsidePage) << control.toStdString();
+        EXPECT_EQ(shared::pageFileAddress(control, page).kind, shared::PageFileAddress::OutsidePage)
+            << control.toStdString();
     EXPECT_TRUE(shared::isPageRelative(S("R&D_files/a.png")));
     EXPECT_FALSE(shared::isPageRelative(S("/icons/pdf.gif")));
     EXPECT_FALSE(shared::isPageRelative(S("https://x.test/a.png")));

@@ -81,8 +81,9 @@ TEST(SettingsFile, UnreadableFileGivesDefaultsAndStays)
 
 TEST(SettingsFile, ValuesReadTheWholeRestOfTheLine)
 {
-    const settings::Values v({QStringLiteral("[QZsrk.INF]My,Name"), QStringLiteral("ヘッダ=A,B"), QStringLiteral("サーバ=2"),
-                              QStringLiteral("出力順序= 2 "), QStringLiteral("x サーバアドレス１=notakey"),
+    const settings::Values v({QStringLiteral("[QZsrk.INF]My,Name"), QStringLiteral("ヘッダ=A,B"),
+                              QStringLiteral("サーバ=2"), QStringLiteral("出力順序= 2 "),
+                              QStringLiteral("x サーバアドレス１=notakey"),
                               QStringLiteral("ファミリー=a.csv,b.csv,c.csv,山田")});
     EXPECT_EQ(v.printName(), QStringLiteral("My,Name"));
     EXPECT_EQ(v.text(QStringLiteral("ヘッダ=")), QStringLiteral("A,B"));
@@ -126,8 +127,8 @@ TEST(SettingsFile, OptionsFileKeepsForeignLinesAfterM3)
 TEST(SettingsFile, LineRewriteCases)
 {
     TempDir dir;
-    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0"),
-                                                 QStringLiteral("ヘッダ=x")});
+    dir.writeLines(QStringLiteral("QZsrk.INF"),
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0"), QStringLiteral("ヘッダ=x")});
     const QByteArray before = readAll(dir.file(QStringLiteral("QZsrk.INF")));
     // A key that is missing and not appended: nothing changes.
     EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("データフォルダ="), QStringLiteral("/x"), false),
@@ -164,12 +165,13 @@ TEST(SettingsFile, KeysInsideValuesAreNotKeys)
         const QString key = QString::fromUtf16(c.key), value = QString::fromUtf16(c.value);
         SCOPED_TRACE(key.toStdString());
         TempDir dir;
-        dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]HyperLink="), dataLine, familyLine,
-                                                     QStringLiteral("M3=QzpWebAb=")});
+        dir.writeLines(QStringLiteral("QZsrk.INF"),
+                       {QStringLiteral("[QZsrk.INF]HyperLink="), dataLine, familyLine, QStringLiteral("M3=QzpWebAb=")});
         EXPECT_FALSE(settings::heldValue(readLines(dir.file(QStringLiteral("QZsrk.INF"))), key).has_value() &&
                      c.result == settings::RewriteResult::Appended);
         ASSERT_EQ(settings::rewriteLine(dir.path(), key, value, true), c.result);
-        QStringList expected{QStringLiteral("[QZsrk.INF]HyperLink="), dataLine, familyLine, QStringLiteral("M3=QzpWebAb=")};
+        QStringList expected{QStringLiteral("[QZsrk.INF]HyperLink="), dataLine, familyLine,
+                             QStringLiteral("M3=QzpWebAb=")};
         if (c.result == settings::RewriteResult::Appended) expected << key + value;
         else expected[key.startsWith(u'デ') ? 1 : 2] = key + value;
         const QStringList lines = readLines(dir.file(QStringLiteral("QZsrk.INF")));
@@ -188,15 +190,21 @@ TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
         QString message; // empty: the value is written
     };
     const std::vector<Case> cases = {
-        {"a CR", crFolder, true, QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: /home/u/A↵インターネット=prog")},
-        {"a LF, not a path", QStringLiteral("x\ny"), false, QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: x↵y")},
-        {"a CR LF", QStringLiteral("x\r\ny"), true, QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: x↵y")},
-        {"outside CP932", QStringLiteral("/home/u/Müller"), true, QStringLiteral("このパスはShift-JISで保存できません: /home/u/Müller")},
-        {"outside CP932, not a path", QStringLiteral("Müller"), false, QStringLiteral("この文字列はShift-JISで保存できません: Müller")},
+        {"a CR", crFolder, true,
+         QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: /home/u/A↵インターネット=prog")},
+        {"a LF, not a path", QStringLiteral("x\ny"), false,
+         QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: x↵y")},
+        {"a CR LF", QStringLiteral("x\r\ny"), true,
+         QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: x↵y")},
+        {"outside CP932", QStringLiteral("/home/u/Müller"), true,
+         QStringLiteral("このパスはShift-JISで保存できません: /home/u/Müller")},
+        {"outside CP932, not a path", QStringLiteral("Müller"), false,
+         QStringLiteral("この文字列はShift-JISで保存できません: Müller")},
         {"Japanese", QStringLiteral("/home/u/特許データ"), true, QString()},
         // What a Linux desktop types for 〜, −, —: written with the codes of the Windows forms.
         {"a wave dash typed on Linux", QStringLiteral("/home/u/調査部〜知財課"), true, QString()},
-        {"a family value with a typed sender", QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,調査部〜知財課 − 第一"), true, QString()},
+        {"a family value with a typed sender", QStringLiteral("/d/a.csv,/d/b.htm,/d/c.htm,調査部〜知財課 − 第一"), true,
+         QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -53,7 +53,8 @@ TEST(ShownText, RunsAreBrokenAndLinesBounded)
     // A long address: the box may break after "http://", the run behind it is broken.
     EXPECT_EQ(longestLine(shownText(QStringLiteral("http://") + times(u"abcdefgh", 1000))), 7 + kShownRun);
 
-    EXPECT_EQ(shownText(QStringLiteral("a\nb\nc\nd"), 2), QStringLiteral("a\nb\n") + moreLinesNote(2) + QStringLiteral("\n"));
+    EXPECT_EQ(shownText(QStringLiteral("a\nb\nc\nd"), 2),
+              QStringLiteral("a\nb\n") + moreLinesNote(2) + QStringLiteral("\n"));
     EXPECT_EQ(shownText(QStringLiteral("a\r\nb\r\n"), 2), QStringLiteral("a\r\nb\r\n"));
     // The breaks count as lines; the line cut counts as one left.
     EXPECT_EQ(shownText(QStringLiteral("a\n") + run + QStringLiteral("\nb"), 3),
@@ -80,10 +81,10 @@ TEST(ShownText, EditableWholeUpToEachBound)
     const QString longest = times(u"x", kEditableLine);
     // Lines within the bound up to the letters' bound.
     const qsizetype n = kEditableLetters / (kEditableLine + 1);
-    const QString full = times(QString(longest + QStringLiteral("\n")), n) + times(u"x", kEditableLetters - n * (kEditableLine + 1));
+    const QString full =
+        times(QString(longest + QStringLiteral("\n")), n) + times(u"x", kEditableLetters - n * (kEditableLine + 1));
     for (const QString& text : {QString(), longest, QStringLiteral("a\r\n") + longest + QStringLiteral("\r\n"),
-                                times(u"WO2001/012345\r\n", kEditableLines), times(u"a\r", kEditableLines),
-                                full})
+                                times(u"WO2001/012345\r\n", kEditableLines), times(u"a\r", kEditableLines), full})
         EXPECT_TRUE(editableWhole(text)) << text.size();
     for (const QString& text : {longest + QStringLiteral("x"), QStringLiteral("a\n") + longest + QStringLiteral("x\nb"),
                                 times(u"WO2001/012345\r\n", kEditableLines) + QStringLiteral("x"),

@@ -15,10 +15,7 @@ using namespace tovrin;
 using test::DesktopEnvironment;
 
 namespace {
-QByteArray entry(const char* exec)
-{
-    return DesktopEnvironment::entry(exec);
-}
+QByteArray entry(const char* exec) { return DesktopEnvironment::entry(exec); }
 } // namespace
 
 // LibreOffice, named by the environment or chosen by the desktop for CSV, is told that the file is
@@ -28,9 +25,9 @@ TEST(Spreadsheet, LibreOfficeGetsTheCsvImportOptions)
     const QString import = shared::kLibreOfficeCsvImport;
     const struct {
         const char* name;
-        const char* variable;      // TOVRIN_SPREADSHEET; nullptr: unset
-        const char* defaults;      // mimeapps.list of the user's config; nullptr: none
-        const char* cache;         // mimeinfo.cache of the installed applications; nullptr: none
+        const char* variable; // TOVRIN_SPREADSHEET; nullptr: unset
+        const char* defaults; // mimeapps.list of the user's config; nullptr: none
+        const char* cache;    // mimeinfo.cache of the installed applications; nullptr: none
         QString program;
         QStringList args;
     } cases[] = {
@@ -254,15 +251,17 @@ TEST(Spreadsheet, TableBytesKeepEveryLetter)
     const QStringList plain{QStringLiteral("出願人,1993"), QStringLiteral("青葉光学〜,1")};
     EXPECT_EQ(shared::tableFileBytes(plain), platform::encodeLines(plain));
     const QStringList letters{QStringLiteral("出願人,1993"), QStringLiteral("Müller GmbH,1")};
-    EXPECT_EQ(shared::tableFileBytes(letters), QByteArray("\xEF\xBB\xBF") + QStringLiteral("出願人,1993\r\nMüller GmbH,1\r\n").toUtf8());
+    EXPECT_EQ(shared::tableFileBytes(letters),
+              QByteArray("\xEF\xBB\xBF") + QStringLiteral("出願人,1993\r\nMüller GmbH,1\r\n").toUtf8());
 
     test::TempDir dir;
     qputenv(shared::kSpreadsheetVariable, "localc");
     const struct {
         QStringList lines, readBack;
         QString option;
-    } cases[] = {{plain, {QStringLiteral("出願人,1993"), QStringLiteral("青葉光学～,1")}, shared::kLibreOfficeCsvImport},
-                 {letters, letters, shared::kLibreOfficeUtf8CsvImport}};
+    } cases[] = {
+        {plain, {QStringLiteral("出願人,1993"), QStringLiteral("青葉光学～,1")}, shared::kLibreOfficeCsvImport},
+        {letters, letters, shared::kLibreOfficeUtf8CsvImport}};
     for (const auto& [lines, readBack, option] : cases) {
         const QString path = dir.file(QStringLiteral("SC.csv"));
         ASSERT_TRUE(shared::writeTableFile(path, lines));

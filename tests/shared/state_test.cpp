@@ -34,8 +34,9 @@ TEST(SharedState, ScriptedMembersAndJson)
     EXPECT_EQ(s.ItemCount, 3);
     const auto json = stateToJson(s);
     EXPECT_EQ(json.value(QStringLiteral("OutputModeCode")).toString(), QStringLiteral("41"));
-    EXPECT_EQ(json.value(QStringLiteral("ItemFolders")).toObject().value(QStringLiteral("1")).toArray().at(2).toString(),
-              QStringLiteral("/b/00000003"));
+    EXPECT_EQ(
+        json.value(QStringLiteral("ItemFolders")).toObject().value(QStringLiteral("1")).toArray().at(2).toString(),
+        QStringLiteral("/b/00000003"));
     EXPECT_EQ(json.value(QStringLiteral("InputFiles")).toObject().value(QStringLiteral("2")).toString(),
               QStringLiteral("/x/c.htm"));
 }

@@ -34,8 +34,10 @@ TEST(TextFind, AgreesWithQtSearchEverywhere)
         const QString needle = randomText(rng, alphabet, 1, 7);
         for (qsizetype from = 0; from <= text.size() + 1; ++from) {
             const qsizetype want = QStringView(text).indexOf(needle, from);
-            ASSERT_EQ(find(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
-            ASSERT_EQ(plain::find(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
+            ASSERT_EQ(find(text, needle, from), want)
+                << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
+            ASSERT_EQ(plain::find(text, needle, from), want)
+                << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
             found += want >= 0;
         }
     }
@@ -45,13 +47,13 @@ TEST(TextFind, AgreesWithQtSearchEverywhere)
 TEST(TextFind, EdgesOfTheText)
 {
     const QString t = QStringLiteral("0123456789abcdef<HR>");
-    EXPECT_EQ(find(t, u"<HR>"), 16);          // ends the text exactly
+    EXPECT_EQ(find(t, u"<HR>"), 16); // ends the text exactly
     EXPECT_EQ(find(t, u"<HR>", 17), -1);
     EXPECT_EQ(find(t, u"01"), 0);
-    EXPECT_EQ(find(t, u"f<HR>x"), -1);        // would run past the end
+    EXPECT_EQ(find(t, u"f<HR>x"), -1); // would run past the end
     EXPECT_EQ(find(t, u"", 3), 3);
     EXPECT_EQ(find(t, u"", 21), -1);
-    EXPECT_EQ(find(t, u"<HR>", -4), 16);      // from the end, as Qt counts it
+    EXPECT_EQ(find(t, u"<HR>", -4), 16); // from the end, as Qt counts it
     EXPECT_EQ(find(QString(), u"a"), -1);
     EXPECT_EQ(find(t, u"9"), 9);
 }
@@ -70,8 +72,10 @@ TEST(TextFind, NoCaseAgreesWithCaseInsensitivePattern)
         const QRegularExpression re(QRegularExpression::escape(needle), QRegularExpression::CaseInsensitiveOption);
         for (qsizetype from = 0; from <= text.size(); ++from) {
             const qsizetype want = re.match(text, from).capturedStart();
-            ASSERT_EQ(findNoCase(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
-            ASSERT_EQ(plain::findNoCase(text, needle, from), want) << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
+            ASSERT_EQ(findNoCase(text, needle, from), want)
+                << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
+            ASSERT_EQ(plain::findNoCase(text, needle, from), want)
+                << qPrintable(text) << " / " << qPrintable(needle) << " from " << from;
             found += want >= 0;
         }
     }

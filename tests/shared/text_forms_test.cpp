@@ -17,9 +17,9 @@ TEST(NarrowText, EachCallerKeepsItsForm)
 {
     const struct {
         const char16_t* in;
-        const char16_t* halfWidth;   // ToHalfWidth: bibliographic fields, applicant statistics
-        const char16_t* upper;       // narrowUpper: number links, citation targets, exam progress
-        const char16_t* digits;      // narrowDigits: era years, WO years
+        const char16_t* halfWidth; // ToHalfWidth: bibliographic fields, applicant statistics
+        const char16_t* upper;     // narrowUpper: number links, citation targets, exam progress
+        const char16_t* digits;    // narrowDigits: era years, WO years
     } cases[] = {
         {u"特開２０１９－１２３４５６", u"特開2019-123456", u"特開2019-123456", u"特開2019－123456"},
         {u"ｕｓｐ５１２３　abc", u"usp5123 abc", u"USP5123 ABC", u"ｕｓｐ5123　abc"},

@@ -22,16 +22,12 @@ namespace {
 
 const QString kSp = QStringLiteral("　");
 
-QString key(const QString& name)
-{
-    return (name + kSp.repeated(10)).left(10);
-}
+QString key(const QString& name) { return (name + kSp.repeated(10)).left(10); }
 
 QString quoted(const QStringList& fields)
 {
     QStringList q;
-    for (const auto& f : fields)
-        q << QLatin1Char('"') + f + QLatin1Char('"');
+    for (const auto& f : fields) q << QLatin1Char('"') + f + QLatin1Char('"');
     return q.join(QLatin1Char(','));
 }
 
@@ -224,8 +220,7 @@ TEST(ApplicantYearStats, ReiwaRecordsEachCountedInAWrittenColumn)
     EXPECT_TRUE(file[9].endsWith(QStringLiteral(",H30,R1,R2,R3,R4, 合計"))) << file[9].toStdString();
     // Every record is in a written column: the totals add up to the records.
     int sum = 0;
-    for (qsizetype i = 10; i < file.size(); ++i)
-        sum += file[i].section(QLatin1Char(','), -1).trimmed().toInt();
+    for (qsizetype i = 10; i < file.size(); ++i) sum += file[i].section(QLatin1Char(','), -1).trimmed().toInt();
     EXPECT_EQ(sum, 6);
 
     // A record without a year is written in its own column.
@@ -281,8 +276,7 @@ TEST(ApplicantYearStats, RecordsStartAtEveryDateForm)
         SCOPED_TRACE(name.toStdString());
         const auto* row = rowOf(t, name);
         ASSERT_TRUE(row);
-        for (const auto& [year, n] : e.years)
-            EXPECT_EQ(row->count(year), n) << year;
+        for (const auto& [year, n] : e.years) EXPECT_EQ(row->count(year), n) << year;
         EXPECT_EQ(int(row->counts.size()), int(e.years.size()));
         EXPECT_EQ(row->undated, e.undated);
     }
@@ -293,8 +287,7 @@ TEST(ApplicantYearStats, LinesMessageNamesTwentyAndCountsTheRest)
 {
     const auto named = [](int first, int count) {
         shared::NamedLines lines;
-        for (int i = 0; i < count; ++i)
-            lines.add(first + i);
+        for (int i = 0; i < count; ++i) lines.add(first + i);
         return lines;
     };
     const QString undated = QStringLiteral("日付の読めない行を，それぞれ１件として数えました：");
@@ -422,7 +415,8 @@ TEST(ApplicantYearStats, ADownloadEndingInADosEndByteReadsAsWithout)
 {
     const QStringList lines = {
         kHeader,
-        record(QStringLiteral("特開2019-1"), QStringLiteral("平成31年1月7日"), {}, {}, {}, QStringLiteral("青葉光学株式会社")),
+        record(QStringLiteral("特開2019-1"), QStringLiteral("平成31年1月7日"), {}, {}, {},
+               QStringLiteral("青葉光学株式会社")),
         record(QStringLiteral("特開2021-2"), QStringLiteral("令和3年2月1日"), {}, {}, {}, QStringLiteral("緑川化成")),
     };
     test::TempDir dir;
@@ -529,8 +523,7 @@ TEST(ApplicantYearStats, OrderTopRowsAndLimits)
 
     auto names = [](const QStringList& table) {
         QStringList out;
-        for (const auto& l : table)
-            out << l.left(1);
+        for (const auto& l : table) out << l.left(1);
         return out;
     };
     EXPECT_EQ(names(t.tableLines(ApplicantOrder::AsMet)), (QStringList{"甲", "乙", "丙", "丁"}));
@@ -686,10 +679,11 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
         dir.write(QStringLiteral("desktop/config/mimeapps.list"), "[Default Applications]\ntext/csv=calc.desktop\n");
         QStringList options;
         QString written;
-        for (const char* exec : {"env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
-                                 "/snap/bin/libreoffice --calc %U",
-                                 "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
-                                 "org.libreoffice.LibreOffice --calc %U"}) {
+        for (const char* exec :
+             {"env BAMF_DESKTOP_FILE_HINT=/var/lib/snapd/desktop/applications/libreoffice_calc.desktop "
+              "/snap/bin/libreoffice --calc %U",
+              "/usr/bin/flatpak run --branch=stable --arch=x86_64 --command=libreoffice "
+              "org.libreoffice.LibreOffice --calc %U"}) {
             SCOPED_TRACE(exec);
             dir.write(QStringLiteral("desktop/share/applications/calc.desktop"), test::DesktopEnvironment::entry(exec));
             ts.launcher.launches.clear();
@@ -740,11 +734,12 @@ TEST(ApplicantYearStats, TheKeyEndsWithAWholeLetter)
     placeDownload(dir, s, {});
     // The download as a spreadsheet saves a letter Shift-JIS lacks: UTF-8 with its mark.
     dir.write(QStringLiteral("source/dl.csv"),
-              "\xEF\xBB\xBF" + (QStringList{kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {},
-                                                            {}, {}, QStringLiteral("株式会社さくら光学精機工業𠮷村"))}
-                                 .join(QStringLiteral("\r\n")) +
-                             QStringLiteral("\r\n"))
-                                .toUtf8());
+              "\xEF\xBB\xBF" +
+                  (QStringList{kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"), {}, {},
+                                               {}, QStringLiteral("株式会社さくら光学精機工業𠮷村"))}
+                       .join(QStringLiteral("\r\n")) +
+                   QStringLiteral("\r\n"))
+                      .toUtf8());
     ApplicantTable t;
     ASSERT_TRUE(t.read(s.InputFileName));
     qunsetenv(shared::kSpreadsheetVariable);

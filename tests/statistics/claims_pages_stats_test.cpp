@@ -23,7 +23,7 @@ TEST(ClaimsPagesStats, ItemsAndNumberTexts)
         double x;
         int count;
         const char* text;
-    } averages[] = {{10, 3, "  3.3"}, {9, 3, "   3."}, {1, 2, "   .5"}, {0, 3, "    ."},
+    } averages[] = {{10, 3, "  3.3"},    {9, 3, "   3."},    {1, 2, "   .5"},     {0, 3, "    ."},
                     {12.34, 1, " 12.3"}, {3.96, 1, "   4."}, {12345, 1, "2345."}, {5, 0, "    ."}};
     for (const auto& c : averages) {
         SCOPED_TRACE(c.text);
@@ -76,15 +76,19 @@ TEST(ClaimsPagesStats, ClaimsFile)
         QStringList lines;
         std::optional<std::pair<int, int>> counts;
     } cases[] = {
-        {"two", {heading, QStringLiteral("【請求項１】"), QStringLiteral("ローラを有する<H0>紙送り</H0>装置。"),
-                 QStringLiteral("【請求項２】"), QStringLiteral("請求項１に"), QStringLiteral("記載の紙送り装置。")},
+        {"two",
+         {heading, QStringLiteral("【請求項１】"), QStringLiteral("ローラを有する<H0>紙送り</H0>装置。"),
+          QStringLiteral("【請求項２】"), QStringLiteral("請求項１に"), QStringLiteral("記載の紙送り装置。")},
          std::pair{2, 1}},
-        {"open", {heading, QStringLiteral("【請求項１】ローラを有する装置。"), QStringLiteral("【請求項２】請求項１に記載の")},
+        {"open",
+         {heading, QStringLiteral("【請求項１】ローラを有する装置。"), QStringLiteral("【請求項２】請求項１に記載の")},
          std::nullopt},
-        {"second", {heading, QStringLiteral("【請求項１】ローラ。"), heading, QStringLiteral("【請求項２】モータ。")},
+        {"second",
+         {heading, QStringLiteral("【請求項１】ローラ。"), heading, QStringLiteral("【請求項２】モータ。")},
          std::pair{1, 0}},
         {"none", {heading, QStringLiteral("この文書に指定された項目はありません")}, std::pair{0, 0}},
-        {"dropped", {heading, QStringLiteral("【請求項１】途中で"), QString(), QStringLiteral("【請求項２】歯車。")},
+        {"dropped",
+         {heading, QStringLiteral("【請求項１】途中で"), QString(), QStringLiteral("【請求項２】歯車。")},
          std::pair{1, 0}},
     };
     for (const auto& c : cases) {
@@ -116,14 +120,22 @@ TEST(ClaimsPagesStats, OddLinesGiveTheFiguresOfTheFileWithout)
         std::pair<int, int> counts;
     } cases[] = {
         {"last line of blanks", {heading, h1 + c1, h2 + c2, blanks}, {heading, h1 + c1, h2 + c2}, {2, 1}},
-        {"empty line after each heading", {heading, h1, QString(), c1, h2, QString(), c2},
-         {heading, h1, c1, h2, c2}, {2, 1}},
-        {"two empty lines and a last line of blanks", {heading, h1, QString(), QString(), c1, h2, QString(), c2, blanks},
-         {heading, h1, c1, h2, c2}, {2, 1}},
-        {"an unfinished claim before a last line of blanks", {heading, h1 + c1, h2 + QStringLiteral("請求項１に"), blanks},
-         {heading, h1 + c1, h2 + QStringLiteral("請求項１に"), QString()}, {1, 0}},
-        {"a line of blanks inside a claim", {heading, h1 + QStringLiteral("ローラを"), blanks, QStringLiteral("有する装置。")},
-         {heading, h1 + QStringLiteral("ローラを") + blanks + QStringLiteral("有する装置。")}, {1, 0}},
+        {"empty line after each heading",
+         {heading, h1, QString(), c1, h2, QString(), c2},
+         {heading, h1, c1, h2, c2},
+         {2, 1}},
+        {"two empty lines and a last line of blanks",
+         {heading, h1, QString(), QString(), c1, h2, QString(), c2, blanks},
+         {heading, h1, c1, h2, c2},
+         {2, 1}},
+        {"an unfinished claim before a last line of blanks",
+         {heading, h1 + c1, h2 + QStringLiteral("請求項１に"), blanks},
+         {heading, h1 + c1, h2 + QStringLiteral("請求項１に"), QString()},
+         {1, 0}},
+        {"a line of blanks inside a claim",
+         {heading, h1 + QStringLiteral("ローラを"), blanks, QStringLiteral("有する装置。")},
+         {heading, h1 + QStringLiteral("ローラを") + blanks + QStringLiteral("有する装置。")},
+         {1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,7 +149,8 @@ TEST(ClaimsPagesStats, OddLinesGiveTheFiguresOfTheFileWithout)
         EXPECT_EQ(std::pair(plain->claims, plain->dependent), c.counts);
     }
     // An empty line after text that is more than a heading still drops the claim (the claims file's rule).
-    dir.writeLines(QStringLiteral("cut/CLJ"), {heading, h1 + QStringLiteral("ローラを"), QString(), QStringLiteral("有する装置。")});
+    dir.writeLines(QStringLiteral("cut/CLJ"),
+                   {heading, h1 + QStringLiteral("ローラを"), QString(), QStringLiteral("有する装置。")});
     const auto cut = CountDocumentClaims(dir.file(QStringLiteral("cut")));
     ASSERT_TRUE(cut);
     EXPECT_EQ(std::pair(cut->claims, cut->dependent), std::pair(0, 0));
@@ -146,7 +159,8 @@ TEST(ClaimsPagesStats, OddLinesGiveTheFiguresOfTheFileWithout)
 TEST(ClaimsPagesStats, PagesAndTitleCarryOver)
 {
     test::TempDir dir;
-    dir.writeLines(QStringLiteral("a/bij"), {QStringLiteral("【全頁数】１２"), QStringLiteral("【発明の名称】<H0>紙送り</H0>装置,付記")});
+    dir.writeLines(QStringLiteral("a/bij"),
+                   {QStringLiteral("【全頁数】１２"), QStringLiteral("【発明の名称】<H0>紙送り</H0>装置,付記")});
     dir.writeLines(QStringLiteral("b/bij"), {QStringLiteral("【考案の名称】歯車")});
     QString lineBuf;
     const auto a = ReadPageAndTitle(dir.file(QStringLiteral("a")), {}, lineBuf);
@@ -197,10 +211,12 @@ QString notInSet(const QByteArray& bytes, DataSet set)
     switch (set) {
     case DataSet::Cp932:
         if (bytes.startsWith(mark)) return QStringLiteral("a mark");
-        return platform::cp932::encode(platform::cp932::decode(bytes)) == bytes ? QString() : QStringLiteral("not CP932");
+        return platform::cp932::encode(platform::cp932::decode(bytes)) == bytes ? QString()
+                                                                                : QStringLiteral("not CP932");
     case DataSet::Utf8:
     case DataSet::Utf8Marked:
-        if (bytes.count(mark) != (set == DataSet::Utf8Marked ? 1 : 0)) return QStringLiteral("marks: %1").arg(bytes.count(mark));
+        if (bytes.count(mark) != (set == DataSet::Utf8Marked ? 1 : 0))
+            return QStringLiteral("marks: %1").arg(bytes.count(mark));
         if (set == DataSet::Utf8Marked && !bytes.startsWith(mark)) return QStringLiteral("the mark not at the start");
         utf8.add(bytes);
         return utf8.valid() ? QString() : QStringLiteral("not UTF-8");
@@ -236,22 +252,43 @@ TEST(ClaimsPagesStats, DataFileIsAppendedInItsOwnSet)
         DataSet afterOrdinary, afterSharpS;
     };
     const Case cases[] = {
-        {"UTF-8 without a mark, typed in an editor", S("前回の記録 〜 開発部\n総件数 3\n").toUtf8(),
-         {S("前回の記録 〜 開発部"), S("総件数 3")}, DataSet::Utf8, DataSet::Utf8},
-        {"UTF-8 without a line end at its end", S("記録 〜").toUtf8(), {S("記録 〜")}, DataSet::Utf8, DataSet::Utf8},
-        {"UTF-8 with its mark", "\xEF\xBB\xBF" + S("記録 Müller\r\n").toUtf8(), {S("記録 Müller")}, DataSet::Utf8Marked,
-         DataSet::Utf8Marked},
-        {"Shift-JIS, as the program wrote it", platform::cp932::encode(S("前回の記録\r\n")), {S("前回の記録")},
-         DataSet::Cp932, DataSet::Utf8Marked},
-        {"ASCII only", QByteArray("run 1\r\n"), {S("run 1")}, DataSet::Cp932, DataSet::Utf8Marked},
-        {"UTF-16 with tabs, as LibreOffice saves text", utf16(S("番号\t件数\r\n1\t3\r\n")), {S("番号\t件数"), S("1\t3")},
-         DataSet::Utf16Le, DataSet::Utf16Le},
-        // A DOS tool's end-of-file byte behind the table: the block takes its place.
-        {"Shift-JIS ending in 0x1A", platform::cp932::encode(S("前回の記録\r\n")) + "\x1A", {S("前回の記録")},
-         DataSet::Cp932, DataSet::Utf8Marked},
-        {"UTF-8 ending in 0x1A after its last text", S("記録 〜").toUtf8() + "\x1A", {S("記録 〜")}, DataSet::Utf8,
+        {"UTF-8 without a mark, typed in an editor",
+         S("前回の記録 〜 開発部\n総件数 3\n").toUtf8(),
+         {S("前回の記録 〜 開発部"), S("総件数 3")},
+         DataSet::Utf8,
          DataSet::Utf8},
-        {"UTF-16 ending in the letter U+001A", utf16(S("番号\t件数\r\n\x1A")), {S("番号\t件数")}, DataSet::Utf16Le,
+        {"UTF-8 without a line end at its end", S("記録 〜").toUtf8(), {S("記録 〜")}, DataSet::Utf8, DataSet::Utf8},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + S("記録 Müller\r\n").toUtf8(),
+         {S("記録 Müller")},
+         DataSet::Utf8Marked,
+         DataSet::Utf8Marked},
+        {"Shift-JIS, as the program wrote it",
+         platform::cp932::encode(S("前回の記録\r\n")),
+         {S("前回の記録")},
+         DataSet::Cp932,
+         DataSet::Utf8Marked},
+        {"ASCII only", QByteArray("run 1\r\n"), {S("run 1")}, DataSet::Cp932, DataSet::Utf8Marked},
+        {"UTF-16 with tabs, as LibreOffice saves text",
+         utf16(S("番号\t件数\r\n1\t3\r\n")),
+         {S("番号\t件数"), S("1\t3")},
+         DataSet::Utf16Le,
+         DataSet::Utf16Le},
+        // A DOS tool's end-of-file byte behind the table: the block takes its place.
+        {"Shift-JIS ending in 0x1A",
+         platform::cp932::encode(S("前回の記録\r\n")) + "\x1A",
+         {S("前回の記録")},
+         DataSet::Cp932,
+         DataSet::Utf8Marked},
+        {"UTF-8 ending in 0x1A after its last text",
+         S("記録 〜").toUtf8() + "\x1A",
+         {S("記録 〜")},
+         DataSet::Utf8,
+         DataSet::Utf8},
+        {"UTF-16 ending in the letter U+001A",
+         utf16(S("番号\t件数\r\n\x1A")),
+         {S("番号\t件数")},
+         DataSet::Utf16Le,
          DataSet::Utf16Le},
     };
     const QStringList ordinary{S("総件数　　　　　＝       3"), S("条件など　前回と同じ")};

@@ -35,7 +35,9 @@ TEST(CsvForms, LibreOfficeSavesTheDownloadAsTheFormsHaveIt)
         const QString charset = form.charset == Charset::Utf16Bom ? QStringLiteral("65535") : QStringLiteral("76");
         const QString options =
             QStringLiteral("csv:Text - txt - csv (StarCalc):%1,34,%2,1,,0,%3")
-                .arg(form.separator == '\t' ? 9 : form.separator == ';' ? 59 : 44)
+                .arg(form.separator == '\t'  ? 9
+                     : form.separator == ';' ? 59
+                                             : 44)
                 .arg(charset, form.quotes == Quotes::TextCells ? QStringLiteral("true") : QStringLiteral("false"));
         Conversion c{&form, dir.mkdir(QStringLiteral("out%1").arg(n)), std::make_unique<QProcess>()};
         c.lo->start(QStringLiteral("soffice"),

@@ -141,7 +141,8 @@ TEST(YearTable, LinesSortAndFile)
     EXPECT_FALSE(small.add(QStringLiteral("c"), 3));
     EXPECT_TRUE(small.add(QStringLiteral("a"), 3));
     EXPECT_TRUE(small.full());
-    EXPECT_EQ(TableFullMessage(small), QStringLiteral("エラー終了（分析表に入る項目は 2 件までです。今回のデータには 3 件あります）"));
+    EXPECT_EQ(TableFullMessage(small),
+              QStringLiteral("エラー終了（分析表に入る項目は 2 件までです。今回のデータには 3 件あります）"));
 
     test::TestSession ts;
     auto& s = ts.state();
@@ -156,9 +157,10 @@ TEST(YearTable, LinesSortAndFile)
     o.sort = YearTable::Sort::ByTotal;
     o.topRows = 2;
     o.path = QStringLiteral("/d/SH260105.csv");
-    const QStringList file = YearTableFileLines(s, t, YearTableKind::Inventor, o,
-                                                YearFileHead{QStringLiteral("1"), QStringLiteral("対象＝全発明者"), QStringLiteral("公開"), 1},
-                                                QDate(2026, 1, 5));
+    const QStringList file = YearTableFileLines(
+        s, t, YearTableKind::Inventor, o,
+        YearFileHead{QStringLiteral("1"), QStringLiteral("対象＝全発明者"), QStringLiteral("公開"), 1},
+        QDate(2026, 1, 5));
     const QStringList expected = {
         QStringLiteral("　　　　　　　◆ 発明者分析 ◆"),
         QString(),
@@ -202,15 +204,47 @@ TEST(YearTable, Dialogue)
         int questions;
     };
     const Case cases[] = {
-        {"as met, no range", YearTableKind::Inventor, {"text:1", "text:Y", "text:t.csv", "text:Y"}, true, "1", 0, "t.csv", 4},
-        {"full-width order asked again", YearTableKind::Inventor,
-         {"text:２", "text:2", "text:Y", "text:2", "text:Y", "text:40", "text:Y", "text:t.csv", "text:Y"}, true, "2", 40, "t.csv", 9},
-        {"full-width rows back to range", YearTableKind::Ipc,
-         {"text:2", "text:Y", "text:2", "text:Y", "text:４０", "text:1", "text:Y", "text:t.csv", "text:Y"}, true, "2", 0, "t.csv", 9},
-        {"N goes back", YearTableKind::Ipc, {"text:3", "text:N", "text:1", "text:Y", "text:t.csv", "text:n", "text:u.csv", "text:Y"},
-         true, "1", 0, "u.csv", 8},
+        {"as met, no range",
+         YearTableKind::Inventor,
+         {"text:1", "text:Y", "text:t.csv", "text:Y"},
+         true,
+         "1",
+         0,
+         "t.csv",
+         4},
+        {"full-width order asked again",
+         YearTableKind::Inventor,
+         {"text:２", "text:2", "text:Y", "text:2", "text:Y", "text:40", "text:Y", "text:t.csv", "text:Y"},
+         true,
+         "2",
+         40,
+         "t.csv",
+         9},
+        {"full-width rows back to range",
+         YearTableKind::Ipc,
+         {"text:2", "text:Y", "text:2", "text:Y", "text:４０", "text:1", "text:Y", "text:t.csv", "text:Y"},
+         true,
+         "2",
+         0,
+         "t.csv",
+         9},
+        {"N goes back",
+         YearTableKind::Ipc,
+         {"text:3", "text:N", "text:1", "text:Y", "text:t.csv", "text:n", "text:u.csv", "text:Y"},
+         true,
+         "1",
+         0,
+         "u.csv",
+         8},
         {"cancel at order confirmation", YearTableKind::Inventor, {"text:1", "Cancel"}, false, "", 0, "", 2},
-        {"list codes: no range", YearTableKind::ListCodes, {"text:2", "text:Y", "text:c.csv", "text:Y"}, true, "2", 0, "c.csv", 4},
+        {"list codes: no range",
+         YearTableKind::ListCodes,
+         {"text:2", "text:Y", "text:c.csv", "text:Y"},
+         true,
+         "2",
+         0,
+         "c.csv",
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,8 +266,8 @@ TEST(YearTable, Dialogue)
 
     // Offered file names: the folder mode always, the list's name table only after the range question.
     test::TestSession ts;
-    ts.dialogs.queue({QStringLiteral("text:1"), QStringLiteral("text:Y"), QStringLiteral("text:"), QStringLiteral("text:n.csv"),
-                      QStringLiteral("text:Y")});
+    ts.dialogs.queue({QStringLiteral("text:1"), QStringLiteral("text:Y"), QStringLiteral("text:"),
+                      QStringLiteral("text:n.csv"), QStringLiteral("text:Y")});
     LogView view;
     ASSERT_TRUE(AskYearTableOptions(*ts.session, view, YearTableKind::ListNames));
     EXPECT_EQ(ts.dialogs.transcript.size(), 5u); // the empty name was asked again
@@ -252,10 +286,8 @@ TEST(YearTable, AnExistingTableIsReplacedOnlyWhenTheUserSaysSo)
         ts.state().DataFolder = dir.file(QStringLiteral("data"));
         ts.dialogs.queue({QStringLiteral("text:1"), QStringLiteral("text:Y"), QStringLiteral("text:t.csv"),
                           QStringLiteral("text:Y")});
-        if (replace)
-            ts.dialogs.queue(QStringLiteral("Yes"));
-        else
-            ts.dialogs.queue({QStringLiteral("No"), QStringLiteral("text:u.csv"), QStringLiteral("text:Y")});
+        if (replace) ts.dialogs.queue(QStringLiteral("Yes"));
+        else ts.dialogs.queue({QStringLiteral("No"), QStringLiteral("text:u.csv"), QStringLiteral("text:Y")});
         LogView view;
         const auto o = AskYearTableOptions(*ts.session, view, YearTableKind::Inventor);
         ASSERT_TRUE(o);
@@ -297,7 +329,7 @@ TEST(YearTable, ListReaders)
     ASSERT_EQ(codes.keyCount(), 2);
     EXPECT_EQ(codes.rows()[1].key, QStringLiteral("G06F17"));
     EXPECT_EQ(codes.rows()[1].count(1998), 2); // the granted patent's code counts for the last "特開平"
-    EXPECT_EQ(codes.rows()[0].undated, 1);      // before any number: no year
+    EXPECT_EQ(codes.rows()[0].undated, 1);     // before any number: no year
 
     YearTable broken;
     EXPECT_FALSE(ReadListForCodes({QStringLiteral("特開平10")}, cc, broken, buf));
@@ -305,10 +337,13 @@ TEST(YearTable, ListReaders)
 
     // Lists of today: western-year numbers and 令和 issue dates, each in its own year.
     const QStringList today = {
-        QStringLiteral("特開2021-123 令和3年1月7日"), QStringLiteral("青葉光学　　　発明者　山田　太郎"),
+        QStringLiteral("特開2021-123 令和3年1月7日"),
+        QStringLiteral("青葉光学　　　発明者　山田　太郎"),
         QStringLiteral("CD=G06F17/30 x"),
-        QStringLiteral("特許7000001 発行令和元年5月9日"), QStringLiteral("青葉光学　　　発明者　山田　太郎"),
-        QStringLiteral("特表2022-500001 令和4年2月3日"), QStringLiteral("緑川化成　　　発明者　鈴木　一郎"),
+        QStringLiteral("特許7000001 発行令和元年5月9日"),
+        QStringLiteral("青葉光学　　　発明者　山田　太郎"),
+        QStringLiteral("特表2022-500001 令和4年2月3日"),
+        QStringLiteral("緑川化成　　　発明者　鈴木　一郎"),
     };
     YearTable todayNames;
     ListCount tn;
@@ -317,8 +352,9 @@ TEST(YearTable, ListReaders)
     EXPECT_EQ(todayNames.rows()[0].count(2021), 1);
     EXPECT_EQ(todayNames.rows()[0].count(2019), 1);
     EXPECT_EQ(todayNames.rows()[1].count(2022), 1);
-    EXPECT_EQ(todayNames.headingLine(), QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,H16,H17,H18,H19,H20,H21,"
-                                                       "H22,H23,H24,H25,H26,H27,H28,H29,H30,R1,R2,R3,R4,合計"));
+    EXPECT_EQ(todayNames.headingLine(),
+              QStringLiteral(",H5,H6,H7,H8,H9,H10,H11,H12,H13,H14,H15,H16,H17,H18,H19,H20,H21,"
+                             "H22,H23,H24,H25,H26,H27,H28,H29,H30,R1,R2,R3,R4,合計"));
     YearTable todayCodes;
     ListCount tc;
     ASSERT_TRUE(ReadListForCodes(today, tc, todayCodes, buf));
@@ -330,9 +366,12 @@ TEST(YearTable, ListReaders)
 TEST(YearTable, YearsOutOfReasonAreUndated)
 {
     const QStringList items = {
-        QStringLiteral("特開20088888888888881-000001 平成99999年1月1日"), QStringLiteral("青葉光学　　　発明者　山田　太郎"),
-        QStringLiteral("特開2021-123 令和3年1月7日"), QStringLiteral("緑川化成　　　発明者　鈴木　一郎"),
-        QStringLiteral("特許7000001 発行平成99999年5月9日"), QStringLiteral("緑川化成　　　発明者　鈴木　一郎"),
+        QStringLiteral("特開20088888888888881-000001 平成99999年1月1日"),
+        QStringLiteral("青葉光学　　　発明者　山田　太郎"),
+        QStringLiteral("特開2021-123 令和3年1月7日"),
+        QStringLiteral("緑川化成　　　発明者　鈴木　一郎"),
+        QStringLiteral("特許7000001 発行平成99999年5月9日"),
+        QStringLiteral("緑川化成　　　発明者　鈴木　一郎"),
     };
     YearTable names;
     names.setThisYear(2026);
@@ -362,12 +401,18 @@ TEST(YearTable, ReiwaBatchCountsEachDocumentInItsYear)
     test::TestSession ts;
     auto& s = ts.state();
     auto doc = [](const QString& name, const QString& numberTag, const QString& number, const QString& inventor) {
-        return test::DocFolderBuilder(name).tag(numberTag, number).inventor(inventor).title(QStringLiteral("紙送り装置"));
+        return test::DocFolderBuilder(name)
+            .tag(numberTag, number)
+            .inventor(inventor)
+            .title(QStringLiteral("紙送り装置"));
     };
     const auto folders = test::writeBatch(
-        dir.path(), {doc(QStringLiteral("AA98000001"), QStringLiteral("公開番号"), QStringLiteral("特開平１０－１"), QStringLiteral("山川　一郎")),
-                     doc(QStringLiteral("AA19000002"), QStringLiteral("公開番号"), QStringLiteral("特開２０１９－２"), QStringLiteral("山川　一郎")),
-                     doc(QStringLiteral("AA21000003"), QStringLiteral("公開番号"), QStringLiteral("特開２０２１－３"), QStringLiteral("川上　花子")),
+        dir.path(), {doc(QStringLiteral("AA98000001"), QStringLiteral("公開番号"), QStringLiteral("特開平１０－１"),
+                         QStringLiteral("山川　一郎")),
+                     doc(QStringLiteral("AA19000002"), QStringLiteral("公開番号"), QStringLiteral("特開２０１９－２"),
+                         QStringLiteral("山川　一郎")),
+                     doc(QStringLiteral("AA21000003"), QStringLiteral("公開番号"), QStringLiteral("特開２０２１－３"),
+                         QStringLiteral("川上　花子")),
                      test::DocFolderBuilder(QStringLiteral("PP07000004"))
                          .tag(QStringLiteral("特許番号"), QStringLiteral("特許第７０００００４号"))
                          .tag(QStringLiteral("発行日"), QStringLiteral("令和元年５月９日（２０１９．５．９）"))

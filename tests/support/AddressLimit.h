@@ -19,10 +19,7 @@ namespace tovrin::test {
 inline constexpr char kAddressLimitChild[] = "TOVRIN_TEST_ADDRESS_LIMIT_CHILD";
 
 // Whether this process is the child that runs the test under the limit.
-inline bool inAddressLimitChild()
-{
-    return qEnvironmentVariableIsSet(kAddressLimitChild);
-}
+inline bool inAddressLimitChild() { return qEnvironmentVariableIsSet(kAddressLimitChild); }
 
 // In the test's own process: runs the running test alone in a child process and fails it when
 // the child does not pass.

@@ -62,8 +62,9 @@ const QString& kanji()
     return all;
 }
 
-const QString kKatakana = U(u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"
-                             u"ガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポァィゥェォャュョッ");
+const QString kKatakana =
+    U(u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン"
+      u"ガギグゲゴザジズゼゾダヂヅデドバビブベボパピプペポァィゥェォャュョッ");
 const QString kLetters = U(u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ");
 
 QString drawn(Random& r, const QString& from, int length)
@@ -98,20 +99,24 @@ std::vector<QString> vocabulary(int n, quint64 seed)
     return words;
 }
 
-const char16_t* const kParticles[] = {u"の", u"の", u"を", u"は", u"が", u"と", u"に", u"で", u"する", u"して", u"された",
-                                      u"による", u"、", u"であり、", u"から", u"への"};
-const char16_t* const kGrammar[] = {u"本発明", u"前記", u"装置", u"方法", u"手段", u"請求項", u"特徴", u"所定", u"場合",
-                                    u"一方", u"記載", u"上記", u"当該"};
-const char16_t* const kPlaces[] = {u"東西", u"南北", u"山川", u"青葉", u"白河", u"朝日丘", u"若松", u"港北", u"緑ヶ原",
-                                   u"星野", u"千歳", u"霧島台", u"大森", u"水無瀬", u"桜井", u"北斗", u"常盤", u"月見野"};
-const char16_t* const kTrades[] = {u"電機", u"工業", u"製作所", u"精機", u"化学", u"光学", u"印刷", u"通信",
-                                   u"機械", u"紙工", u"電子", u"技研"};
+const char16_t* const kParticles[] = {u"の",   u"の",   u"を",     u"は",     u"が", u"と",       u"に",   u"で",
+                                      u"する", u"して", u"された", u"による", u"、", u"であり、", u"から", u"への"};
+const char16_t* const kGrammar[] = {u"本発明", u"前記", u"装置", u"方法", u"手段", u"請求項", u"特徴",
+                                    u"所定",   u"場合", u"一方", u"記載", u"上記", u"当該"};
+const char16_t* const kPlaces[] = {u"東西", u"南北",   u"山川",   u"青葉", u"白河", u"朝日丘",
+                                   u"若松", u"港北",   u"緑ヶ原", u"星野", u"千歳", u"霧島台",
+                                   u"大森", u"水無瀬", u"桜井",   u"北斗", u"常盤", u"月見野"};
+const char16_t* const kTrades[] = {u"電機", u"工業", u"製作所", u"精機", u"化学", u"光学",
+                                   u"印刷", u"通信", u"機械",   u"紙工", u"電子", u"技研"};
 
 QString applicantName(Random& r) { return U(u"株式会社") + r.pick(kPlaces) + r.pick(kTrades); }
 
 class PageWriter {
 public:
-    PageWriter(int vocabularySize, quint64 seed) : m_words(vocabulary(vocabularySize, seed ^ 0x5EED)), m_pick(vocabularySize) {}
+    PageWriter(int vocabularySize, quint64 seed)
+        : m_words(vocabulary(vocabularySize, seed ^ 0x5EED)), m_pick(vocabularySize)
+    {
+    }
 
     QString word(Random& r) const { return m_words[size_t(m_pick(r))]; }
 
@@ -138,7 +143,8 @@ public:
             QStringLiteral("<HTML><HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">"),
             U(u"<TITLE>") + number + U(u"</TITLE></HEAD>"),
             QStringLiteral("<BODY BGCOLOR=\"#FFFFFF\">"),
-            U(u"<A HREF=\"../") + prev + U(u"/sel.htm\">前の抄録</A> <A HREF=\"../") + next + U(u"/sel.htm\">次の抄録</A><BR>"),
+            U(u"<A HREF=\"../") + prev + U(u"/sel.htm\">前の抄録</A> <A HREF=\"../") + next +
+                U(u"/sel.htm\">次の抄録</A><BR>"),
             U(u"<NOBR>") + number + U(u"</NOBR>　<NOBR>文書番号 ") + id + U(u"</NOBR><BR>"),
             U(u"<NOBR>出願人：") + applicantName(r) + U(u"</NOBR><BR>"),
             QStringLiteral("<IMG SRC=\"./KeyImg.gif\" ALIGN=RIGHT><BR>"),
@@ -150,7 +156,8 @@ public:
         for (int i = 0, n = 3 + r.below(2); i < n; ++i) problem += sentence(r);
         lines << problem + U(u"<BR>");
         lines << U(u"【解決手段】");
-        for (int i = 0, n = 7 + r.below(4); i < n; ++i) lines << sentence(r) + (r.below(3) == 0 ? U(u"<BR>") : QString());
+        for (int i = 0, n = 7 + r.below(4); i < n; ++i)
+            lines << sentence(r) + (r.below(3) == 0 ? U(u"<BR>") : QString());
         lines << U(u"<BR>【選択図】図") + wide(1 + r.below(9)) + U(u"<BR>") << QStringLiteral("</BODY></HTML>");
         return lines;
     }
@@ -167,7 +174,10 @@ bool writeFile(const QString& folder, const QString& name, const QByteArray& byt
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-QString pageFolderName(int i, int year) { return QStringLiteral("AA%1%2").arg(year % 100, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0')); }
+QString pageFolderName(int i, int year)
+{
+    return QStringLiteral("AA%1%2").arg(year % 100, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -182,7 +192,8 @@ std::vector<QString> writeKeywordPages(const QString& parent, int n, quint32 see
         const QString& prev = names[size_t(std::max(0, i - 1))];
         const QString& next = names[size_t(std::min(n - 1, i + 1))];
         const QString folder = platform::joinPath(parent, names[size_t(i)]);
-        if (!writeFile(folder, QStringLiteral("sel.htm"), platform::encodeLines(writer.page(r, names[size_t(i)], prev, next))))
+        if (!writeFile(folder, QStringLiteral("sel.htm"),
+                       platform::encodeLines(writer.page(r, names[size_t(i)], prev, next))))
             return {};
         out.push_back(folder);
     }
@@ -191,20 +202,22 @@ std::vector<QString> writeKeywordPages(const QString& parent, int n, quint32 see
 
 namespace {
 
-const char16_t* const kFamily[] = {u"山川", u"川上", u"森田", u"高野", u"小池", u"浜田", u"石原", u"岡部", u"松浦", u"野口",
-                                   u"佐藤", u"鈴木", u"高橋", u"田中", u"渡辺", u"伊藤", u"中村", u"小林", u"加藤", u"吉田",
-                                   u"山田", u"佐々木", u"松本", u"井上", u"木村", u"林", u"清水", u"山崎", u"阿部", u"森",
-                                   u"池田", u"橋本", u"石川", u"前田", u"藤田", u"小川", u"岡田", u"長谷川", u"村上", u"近藤",
-                                   u"坂本", u"遠藤", u"青木", u"藤井", u"西村", u"福田", u"太田", u"三浦", u"藤原", u"岡本",
-                                   u"松田", u"中川", u"中野", u"原田", u"小野", u"田村", u"竹内", u"金子", u"和田", u"中山"};
-const char16_t* const kGiven[] = {u"一郎", u"花子", u"次郎", u"美咲", u"健一", u"陽子", u"誠", u"由美", u"大輔", u"直子",
-                                  u"浩", u"恵子", u"隆", u"久美子", u"修", u"智子", u"剛", u"裕子", u"学", u"真理子",
-                                  u"勝", u"洋子", u"茂", u"幸子", u"清", u"京子", u"実", u"和子", u"博", u"明美"};
+const char16_t* const kFamily[] = {
+    u"山川", u"川上",   u"森田", u"高野", u"小池", u"浜田", u"石原", u"岡部", u"松浦", u"野口",   u"佐藤", u"鈴木",
+    u"高橋", u"田中",   u"渡辺", u"伊藤", u"中村", u"小林", u"加藤", u"吉田", u"山田", u"佐々木", u"松本", u"井上",
+    u"木村", u"林",     u"清水", u"山崎", u"阿部", u"森",   u"池田", u"橋本", u"石川", u"前田",   u"藤田", u"小川",
+    u"岡田", u"長谷川", u"村上", u"近藤", u"坂本", u"遠藤", u"青木", u"藤井", u"西村", u"福田",   u"太田", u"三浦",
+    u"藤原", u"岡本",   u"松田", u"中川", u"中野", u"原田", u"小野", u"田村", u"竹内", u"金子",   u"和田", u"中山"};
+const char16_t* const kGiven[] = {u"一郎", u"花子", u"次郎", u"美咲",   u"健一", u"陽子",   u"誠", u"由美",
+                                  u"大輔", u"直子", u"浩",   u"恵子",   u"隆",   u"久美子", u"修", u"智子",
+                                  u"剛",   u"裕子", u"学",   u"真理子", u"勝",   u"洋子",   u"茂", u"幸子",
+                                  u"清",   u"京子", u"実",   u"和子",   u"博",   u"明美"};
 const char16_t* const kIpcClasses[] = {u"B41J", u"B65H", u"G03G", u"H01L", u"G02B", u"C09J", u"H04N", u"G06F",
                                        u"H01M", u"B29C", u"G01N", u"A61B", u"C08L", u"F16H", u"D21H", u"E04B"};
-const char16_t* const kThings[] = {u"紙送り装置", u"印刷装置", u"画像形成装置", u"光学フィルム", u"半導体装置の製造方法",
-                                   u"記録媒体", u"インクカートリッジ", u"搬送ローラ", u"表示パネル", u"接着剤組成物",
-                                   u"定着装置", u"通信端末", u"樹脂成形品", u"電池用電極", u"センサ素子"};
+const char16_t* const kThings[] = {u"紙送り装置",           u"印刷装置",     u"画像形成装置",       u"光学フィルム",
+                                   u"半導体装置の製造方法", u"記録媒体",     u"インクカートリッジ", u"搬送ローラ",
+                                   u"表示パネル",           u"接着剤組成物", u"定着装置",           u"通信端末",
+                                   u"樹脂成形品",           u"電池用電極",   u"センサ素子"};
 
 QString ipcSymbol(Random& r)
 {
@@ -226,7 +239,8 @@ Names names(quint64 seed)
     Names out;
     for (const char16_t* f : kFamily)
         for (const char16_t* g : kGiven) out.inventors.push_back(U(f) + U(u"　") + U(g));
-    for (size_t i = out.inventors.size(); i > 1; --i) std::swap(out.inventors[i - 1], out.inventors[size_t(r.below(int(i)))]);
+    for (size_t i = out.inventors.size(); i > 1; --i)
+        std::swap(out.inventors[i - 1], out.inventors[size_t(r.below(int(i)))]);
     QSet<QString> seen;
     while (out.ipc.size() < 1500) {
         const QString s = ipcSymbol(r);
@@ -262,8 +276,10 @@ QStringList claims(Random& r, const QString& thing)
         QString body;
         if (k > 1 && r.below(10) < 8) {
             const int ref = 1 + r.below(k - 1);
-            body = U(u"請求項") + wide(ref) + (r.below(2) ? U(u"に記載の") : U(u"又は請求項") + wide(k - 1 == ref ? ref : k - 1) + U(u"に記載の")) +
-                   thing + U(u"において、") + claimBody(r) + U(u"を有することを特徴とする") + thing + U(u"。");
+            body =
+                U(u"請求項") + wide(ref) +
+                (r.below(2) ? U(u"に記載の") : U(u"又は請求項") + wide(k - 1 == ref ? ref : k - 1) + U(u"に記載の")) +
+                thing + U(u"において、") + claimBody(r) + U(u"を有することを特徴とする") + thing + U(u"。");
         } else {
             body = claimBody(r) + U(u"を備えた") + thing + U(u"。");
         }
@@ -309,16 +325,20 @@ std::vector<QString> writeStatisticsFolders(const QString& parent, int n, quint3
             year = 1994 + r.below(9);
             number = U(u"特許第") + wide(3000000 + i) + U(u"号");
             numberTag = U(u"特許番号");
-            issueDate = U(u"平成") + heisei(year) + U(u"年") + wide(1 + r.below(12)) + U(u"月") + wide(1 + r.below(28)) +
-                        U(u"日（") + wide(year) + U(u"．") + wide(1 + r.below(12)) + U(u"．") + wide(1 + r.below(28)) + U(u"）");
+            issueDate = U(u"平成") + heisei(year) + U(u"年") + wide(1 + r.below(12)) + U(u"月") +
+                        wide(1 + r.below(28)) + U(u"日（") + wide(year) + U(u"．") + wide(1 + r.below(12)) + U(u"．") +
+                        wide(1 + r.below(28)) + U(u"）");
             prefix = QStringLiteral("PP");
         }
-        const QString name = prefix + QStringLiteral("%1%2").arg(year % 100, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
+        const QString name =
+            prefix + QStringLiteral("%1%2").arg(year % 100, 2, 10, QLatin1Char('0')).arg(i, 6, 10, QLatin1Char('0'));
         const QString thing = r.pick(kThings);
         DocFolderBuilder d(name);
         d.tag(numberTag, number);
         if (!issueDate.isEmpty()) d.tag(U(u"発行日"), issueDate);
-        else d.tag(U(u"公開日"), U(u"平成") + heisei(year) + U(u"年（") + wide(year) + U(u"）") + wide(1 + r.below(12)) + U(u"月") + wide(1 + r.below(28)) + U(u"日"));
+        else
+            d.tag(U(u"公開日"), U(u"平成") + heisei(year) + U(u"年（") + wide(year) + U(u"）") + wide(1 + r.below(12)) +
+                                    U(u"月") + wide(1 + r.below(28)) + U(u"日"));
         QStringList ipc{pool.ipc[size_t(pool.ipcPick(r))]};
         for (int k = 0, extra = r.below(4); k < extra; ++k) ipc << ipcSymbol(r);
         d.ipc(ipc);
@@ -329,7 +349,8 @@ std::vector<QString> writeStatisticsFolders(const QString& parent, int n, quint3
             .tag(U(u"出願番号"), U(u"特願平") + heisei(std::max(1990, year - 2)) + U(u"－") + wide(r.below(400000), 6));
         d.applicant(applicantName(r), numberTag == U(u"特許番号") ? U(u"特許権者") : U(u"出願人"));
         if (r.below(5) == 0) d.applicant(applicantName(r));
-        for (int k = 0, inventors = 1 + r.below(4); k < inventors; ++k) d.inventor(pool.inventors[size_t(pool.inventorPick(r))]);
+        for (int k = 0, inventors = 1 + r.below(4); k < inventors; ++k)
+            d.inventor(pool.inventors[size_t(pool.inventorPick(r))]);
         d.tag(U(u"代理人"), QString())
             .tag(U(u"識別番号"), U(u"１０００１２３４５"))
             .tag(U(u"弁理士"), QString())

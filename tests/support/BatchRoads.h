@@ -11,15 +11,16 @@ namespace tovrin::test::forms {
 // A road a batch takes from the start window: the options chosen, then the job to its end.
 struct BatchRoad {
     const char* name;
-    QStringList clicks;  // the options window's controls, in order
+    QStringList clicks; // the options window's controls, in order
     RoadShows shows;
-    QString listFile;    // a list written beside the batch ("" for printed output)
-    QStringList steps;   // what the user does in the job's window, after "設定" and the count question, to its end
+    QString listFile;  // a list written beside the batch ("" for printed output)
+    QStringList steps; // what the user does in the job's window, after "設定" and the count question, to its end
     bool countQuestion = true; // "件数は妥当ですか？" before the job
     QStringList settings;      // further lines for the options window ("set KEISIKI.Text13 …")
-    QString screen;      // a control of the job's window whose dumps (in `steps`) show the documents
+    QString screen;            // a control of the job's window whose dumps (in `steps`) show the documents
     RoadShows screenShows;
-    QString savedKind;   // "種類=" of the settings file before the start, for a kind the window does not show ("" keeps the default)
+    QString
+        savedKind; // "種類=" of the settings file before the start, for a kind the window does not show ("" keeps the default)
     bool namesAsShown = false; // names files passed over as it shows a document: every message counts as its end's
 };
 
@@ -59,9 +60,11 @@ inline QStringList batchRoadFaults(const BatchRoad& road, const FormBatch& b, co
     const QString roadName = QString::fromUtf8(road.name);
     if (!run.ok)
         return {rowFault(roadName, formText,
-                         QStringLiteral("the session failed: ") + run.error + QStringLiteral(" | ") + run.prompts.join(QStringLiteral(" | ")))};
+                         QStringLiteral("the session failed: ") + run.error + QStringLiteral(" | ") +
+                             run.prompts.join(QStringLiteral(" | ")))};
     RoadOutput out;
-    const QByteArray list = road.listFile.isEmpty() ? QByteArray() : test::readAll(dir.file(QStringLiteral("root/") + road.listFile));
+    const QByteArray list =
+        road.listFile.isEmpty() ? QByteArray() : test::readAll(dir.file(QStringLiteral("root/") + road.listFile));
     if (road.listFile.endsWith(QStringLiteral(".doc"), Qt::CaseInsensitive)) {
         out = rtfOutput(list);
     } else {

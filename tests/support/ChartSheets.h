@@ -40,7 +40,8 @@ inline ChartWalk walkChart(const std::vector<citation::ChartOp>& ops)
         if (op.kind != ChartOp::Kind::Text) continue;
         const bool label = op.x1 < citation::kChartColumn;
         if (!label && (op.y1 >= citation::kChartBase || op.size > citation::kChartNumberSize)) continue;
-        const QRectF ink = rules::inkBox({op.text, op.x1, op.y1, op.sheet, {platform::fonts::kPGothic, op.size, op.bold}});
+        const QRectF ink =
+            rules::inkBox({op.text, op.x1, op.y1, op.sheet, {platform::fonts::kPGothic, op.size, op.bold}});
         const double left = label ? 0 : citation::kChartColumn * std::floor(op.x1 / citation::kChartColumn);
         if (ink.left() < left || ink.right() > left + citation::kChartColumn || ink.top() < citation::kChartTop ||
             ink.bottom() > citation::kChartBase)
@@ -63,9 +64,8 @@ inline ChartWalk walkChart(const std::vector<citation::ChartOp>& ops)
         w.numbers << n.text;
         w.bandOf << (band ? band->text : QString());
     }
-    std::stable_sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) {
-        return a.sheet != b.sheet ? a.sheet < b.sheet : a.y > b.y;
-    });
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const Label& a, const Label& b) { return a.sheet != b.sheet ? a.sheet < b.sheet : a.y > b.y; });
     for (const Label& l : labels) w.years << l.text;
     return w;
 }

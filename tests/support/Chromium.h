@@ -23,8 +23,9 @@ inline QByteArray chromiumDom(const QString& page)
                {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
                 QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
                 QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"), QStringLiteral("--user-data-dir=") + profile.path(),
-                QStringLiteral("--dump-dom"), QUrl::fromLocalFile(page).toString()});
+                QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"),
+                QStringLiteral("--user-data-dir=") + profile.path(), QStringLiteral("--dump-dom"),
+                QUrl::fromLocalFile(page).toString()});
     if (!dump.waitForFinished(90000)) return {};
     return dump.readAllStandardOutput();
 }

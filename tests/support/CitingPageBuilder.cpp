@@ -21,7 +21,8 @@ QStringList SavedCitingPage(const SavedPageSpec& s)
     if (s.citedSection) {
         lines << QStringLiteral("<B>Patents Cited:</B><BR>");
         for (const auto& c : s.cited)
-            lines << QStringLiteral("<a href=\"/cgi-bin/patgo.pl?patnum=%1\"><img src=\"/img/pdf.gif\" border=0></a>%1 <br>")
+            lines << QStringLiteral(
+                         "<a href=\"/cgi-bin/patgo.pl?patnum=%1\"><img src=\"/img/pdf.gif\" border=0></a>%1 <br>")
                          .arg(c);
     }
     lines << QStringLiteral("<B>Patents Citing This One (%1):</B><BR>").arg(s.citing.size());

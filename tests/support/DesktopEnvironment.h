@@ -16,8 +16,7 @@ class DesktopEnvironment {
 public:
     explicit DesktopEnvironment(const QString& root)
     {
-        for (const char* v : kVariables)
-            m_saved.emplace_back(v, qgetenv(v));
+        for (const char* v : kVariables) m_saved.emplace_back(v, qgetenv(v));
         qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
         qputenv("XDG_CONFIG_DIRS", (root + QStringLiteral("/etc")).toUtf8());
         qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
@@ -28,10 +27,8 @@ public:
     ~DesktopEnvironment()
     {
         for (const auto& [v, value] : m_saved) {
-            if (value.isNull())
-                qunsetenv(v);
-            else
-                qputenv(v, value);
+            if (value.isNull()) qunsetenv(v);
+            else qputenv(v, value);
         }
     }
     DesktopEnvironment(const DesktopEnvironment&) = delete;

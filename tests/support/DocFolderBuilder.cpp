@@ -33,18 +33,15 @@ DocFolderBuilder& DocFolderBuilder::tag(const QString& tag, const QString& value
 
 DocFolderBuilder& DocFolderBuilder::applicant(const QString& name, const QString& holderTag)
 {
-    m_bij << QStringLiteral("【") + holderTag + QStringLiteral("】")
-          << QStringLiteral("【識別番号】０００００００００")
-          << QStringLiteral("【氏名又は名称】") + name
-          << QStringLiteral("【住所又は居所】架空県架空市一丁目１番地");
+    m_bij << QStringLiteral("【") + holderTag + QStringLiteral("】") << QStringLiteral("【識別番号】０００００００００")
+          << QStringLiteral("【氏名又は名称】") + name << QStringLiteral("【住所又は居所】架空県架空市一丁目１番地");
     return *this;
 }
 
 DocFolderBuilder& DocFolderBuilder::inventor(const QString& name, const QString& label)
 {
     m_bij << QStringLiteral("【") + label + QStringLiteral("】")
-          << QStringLiteral("【住所又は居所】架空県架空市二丁目２番地")
-          << QStringLiteral("【氏名】") + name;
+          << QStringLiteral("【住所又は居所】架空県架空市二丁目２番地") << QStringLiteral("【氏名】") + name;
     return *this;
 }
 
@@ -54,10 +51,7 @@ DocFolderBuilder& DocFolderBuilder::ipc(const QStringList& lines)
     return *this;
 }
 
-DocFolderBuilder& DocFolderBuilder::title(const QString& title)
-{
-    return tag(QStringLiteral("発明の名称"), title);
-}
+DocFolderBuilder& DocFolderBuilder::title(const QString& title) { return tag(QStringLiteral("発明の名称"), title); }
 
 DocFolderBuilder& DocFolderBuilder::noBij()
 {
@@ -79,7 +73,10 @@ DocFolderBuilder& DocFolderBuilder::textTail(TextTail tail)
 
 DocFolderBuilder& DocFolderBuilder::claims(const QStringList& lines) { return textFile(QStringLiteral("CLJ"), lines); }
 DocFolderBuilder& DocFolderBuilder::field(const QStringList& lines) { return textFile(QStringLiteral("field"), lines); }
-DocFolderBuilder& DocFolderBuilder::abstract(const QStringList& lines) { return textFile(QStringLiteral("abj"), lines); }
+DocFolderBuilder& DocFolderBuilder::abstract(const QStringList& lines)
+{
+    return textFile(QStringLiteral("abj"), lines);
+}
 DocFolderBuilder& DocFolderBuilder::means(const QStringList& lines) { return textFile(QStringLiteral("means"), lines); }
 
 DocFolderBuilder& DocFolderBuilder::drawing(const QByteArray& bytes)
@@ -142,7 +139,11 @@ private:
 };
 
 void put16(QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); }
-void put32(QByteArray& b, quint32 v) { put16(b, quint16(v & 0xFFFF)); put16(b, quint16(v >> 16)); }
+void put32(QByteArray& b, quint32 v)
+{
+    put16(b, quint16(v & 0xFFFF));
+    put16(b, quint16(v >> 16));
+}
 } // namespace
 
 QByteArray DocFolderBuilder::smallTiff()
@@ -153,10 +154,17 @@ QByteArray DocFolderBuilder::smallTiff()
     BitWriter bits;
     for (int row = 0; row < kHeight; ++row) {
         if (row >= 12 && row < 36) {
-            bits.put("001"); bits.put("101010"); bits.put("000001101010");     // white 16, black 32
-            bits.put("001"); bits.put("101010"); bits.put("0000110111");       // white 16, black 0
+            bits.put("001");
+            bits.put("101010");
+            bits.put("000001101010"); // white 16, black 32
+            bits.put("001");
+            bits.put("101010");
+            bits.put("0000110111"); // white 16, black 0
         } else {
-            bits.put("001"); bits.put("11011"); bits.put("00110101"); bits.put("0000110111"); // white 64, black 0
+            bits.put("001");
+            bits.put("11011");
+            bits.put("00110101");
+            bits.put("0000110111"); // white 64, black 0
         }
     }
     bits.put("000000000001000000000001"); // end of facsimile block
@@ -166,19 +174,31 @@ QByteArray DocFolderBuilder::smallTiff()
     const quint32 ifdOffset = 8 + quint32(strip.size());
     put32(out, ifdOffset);
     out.append(strip);
-    struct Entry { quint16 tag, type; quint32 value; };
+    struct Entry {
+        quint16 tag, type;
+        quint32 value;
+    };
     const Entry entries[] = {
-        {256, 3, kWidth}, {257, 3, kHeight}, {258, 3, 1}, {259, 3, 4 /* group 4 */},
-        {262, 3, 0 /* white is zero */}, {273, 4, 8}, {277, 3, 1}, {278, 3, kHeight},
-        {279, 4, quint32(strip.size())}, {293, 4, 0},
+        {256, 3, kWidth},
+        {257, 3, kHeight},
+        {258, 3, 1},
+        {259, 3, 4 /* group 4 */},
+        {262, 3, 0 /* white is zero */},
+        {273, 4, 8},
+        {277, 3, 1},
+        {278, 3, kHeight},
+        {279, 4, quint32(strip.size())},
+        {293, 4, 0},
     };
     put16(out, quint16(std::size(entries)));
     for (const auto& e : entries) {
         put16(out, e.tag);
         put16(out, e.type);
         put32(out, 1);
-        if (e.type == 3) { put16(out, quint16(e.value)); put16(out, 0); }
-        else put32(out, e.value);
+        if (e.type == 3) {
+            put16(out, quint16(e.value));
+            put16(out, 0);
+        } else put32(out, e.value);
     }
     put32(out, 0);
     return out;
@@ -199,7 +219,8 @@ std::vector<DocFolderBuilder> publishedApplications(int n)
     for (int i = 1; i <= n; ++i) {
         const QString number = QString::number(i);
         docs.push_back(DocFolderBuilder(QStringLiteral("AA%1").arg(20010000 + i))
-                           .tag(QStringLiteral("公開番号"), QStringLiteral("特開２００１－") + number.rightJustified(6, QLatin1Char('0')))
+                           .tag(QStringLiteral("公開番号"),
+                                QStringLiteral("特開２００１－") + number.rightJustified(6, QLatin1Char('0')))
                            .applicant(QStringLiteral("株式会社架空精機"))
                            .title(QStringLiteral("架空の装置") + number)
                            .abstract({QStringLiteral("【課題】架空の課題") + number + QStringLiteral("を解決する。")}));

@@ -30,7 +30,8 @@ inline QStringList familyPage(const std::vector<FamGroup>& groups)
         lines << QStringLiteral("<tr><td><font size=3><B>%1&#046;&nbsp;</B></font>").arg(++n);
         for (size_t i = 0; i < group.size(); ++i) {
             const FamMember& m = group[i];
-            lines << QStringLiteral("<tr><td><a href=\"/pw?%1\"><img src=\"doc.gif\" align=top border=0></a>%1&nbsp;%2&nbsp;")
+            lines << QStringLiteral(
+                         "<tr><td><a href=\"/pw?%1\"><img src=\"doc.gif\" align=top border=0></a>%1&nbsp;%2&nbsp;")
                          .arg(m.number, m.suffix);
             if (i == 0) {
                 lines << QStringLiteral("<td><B>%1&nbsp;&nbsp;%2</B>").arg(m.date, m.title);

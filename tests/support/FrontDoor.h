@@ -21,11 +21,11 @@ struct FrontDoorRun {
     bool ok = false;
     QString error;
     QList<QJsonObject> log;
-    QStringList prompts;   // every message and input box text, in order
-    QStringList printed;   // every printed text, in order
-    int pictures = 0;      // pictures printed
+    QStringList prompts;         // every message and input box text, in order
+    QStringList printed;         // every printed text, in order
+    int pictures = 0;            // pictures printed
     QList<QJsonObject> printOps; // the print log, every operation in order
-    QJsonObject state;     // the shared state at the end
+    QJsonObject state;           // the shared state at the end
 
     QString lastPrompt() const { return prompts.isEmpty() ? QString() : prompts.last(); }
     // The texts of every dump of `control`, in order.
@@ -33,7 +33,8 @@ struct FrontDoorRun {
     {
         QStringList out;
         for (const auto& e : log)
-            if (e.value(QStringLiteral("control")).toString() == control) out << e.value(QStringLiteral("text")).toString();
+            if (e.value(QStringLiteral("control")).toString() == control)
+                out << e.value(QStringLiteral("text")).toString();
         return out;
     }
 };
@@ -113,8 +114,7 @@ inline QStringList startWindow(const TempDir& dir, const QString& folder, const 
 {
     QStringList s{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
                   QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
-                  QStringLiteral("today 2026-12-12 10:00:00"),
-                  QStringLiteral("open FileSel"),
+                  QStringLiteral("today 2026-12-12 10:00:00"), QStringLiteral("open FileSel"),
                   QStringLiteral("set FileSel.Dir1 ") + folder};
     if (!file.isEmpty()) s << QStringLiteral("set FileSel.File1 ") + file;
     s << QStringLiteral("click FileSel.Command1");

@@ -14,10 +14,7 @@ struct FullRecord {
     QString assignee = QStringLiteral("Acme Motors Inc");
 };
 
-inline QString anchorName(const FullRecord& r)
-{
-    return QString(r.number).remove(QLatin1Char(' '));
-}
+inline QString anchorName(const FullRecord& r) { return QString(r.number).remove(QLatin1Char(' ')); }
 
 inline QStringList fullRecordPage(const QList<FullRecord>& records)
 {

@@ -15,8 +15,9 @@ inline bool updatingGolden() { return qEnvironmentVariableIntValue("TOVRIN_UPDAT
 // Compares `actual` byte for byte with the stored file at `path` and fails the test with the
 // first differing line (shown through `decode`) when they differ. When updating, the file is
 // written instead (to be read over and committed).
-inline void expectStoredFile(const QString& path, const QByteArray& actual,
-                             QString (*decode)(const QByteArray&) = [](const QByteArray& b) { return QString::fromUtf8(b); })
+inline void expectStoredFile(
+    const QString& path, const QByteArray& actual,
+    QString (*decode)(const QByteArray&) = [](const QByteArray& b) { return QString::fromUtf8(b); })
 {
     if (updatingGolden()) {
         QDir().mkpath(QFileInfo(path).path());
@@ -34,7 +35,8 @@ inline void expectStoredFile(const QString& path, const QByteArray& actual,
     qsizetype i = 0;
     while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
     ADD_FAILURE() << QFileInfo(path).fileName().toStdString() << " differs from the stored outputs at line " << i + 1
-                  << ":\n  stored: " << decode(a.value(i)).toStdString() << "\n  now:    " << decode(b.value(i)).toStdString();
+                  << ":\n  stored: " << decode(a.value(i)).toStdString()
+                  << "\n  now:    " << decode(b.value(i)).toStdString();
 }
 
 // The same for a UTF-8 text stored as tests/data/golden/NAME. Inline: the test data folder is

@@ -19,15 +19,11 @@ namespace tovrin::test::forms {
 int Holding::drawings() const
 {
     int n = 0;
-    for (const auto& r : records)
-        n += r.drawings;
+    for (const auto& r : records) n += r.drawings;
     return n;
 }
 
-QString formName(const char* name)
-{
-    return QString::fromUtf8(name);
-}
+QString formName(const char* name) { return QString::fromUtf8(name); }
 
 // ---- A batch's document folders ------------------------------------------------------------
 
@@ -82,17 +78,11 @@ const BatchForm& longestHeadForm()
 }
 
 namespace {
-QString S(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString S(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A fictional upright drawing 270 mm high and 80 mm wide at 96 dpi (a long part drawn whole): it
 // fills the large drawing box's height.
-QByteArray tallUprightDrawing()
-{
-    return WhitePicture(302, 1020, "TIFF");
-}
+QByteArray tallUprightDrawing() { return WhitePicture(302, 1020, "TIFF"); }
 
 // A heading and its text in the section form: one line, or the heading on its own line and the
 // text as a paragraph numbered `paragraph` (the number alone on its line when `numbersAlone`) or
@@ -104,8 +94,7 @@ QStringList section(const BatchForm& batchForm, const QString& heading, const QS
     case SectionForm::HeadingNumbered:
         if (batchForm.numbersAlone) return {heading, S("【") + fullWidthNumber(paragraph, 4) + S("】"), text};
         return {heading, S("【") + fullWidthNumber(paragraph, 4) + S("】") + text};
-    case SectionForm::HeadingPlain:
-        return {heading, text};
+    case SectionForm::HeadingPlain: return {heading, text};
     }
     return {};
 }
@@ -137,8 +126,7 @@ FormBatch formBatch(const BatchForm& form)
         QString line = S("特開") + fullWidthNumber(d.year) + S("－") + fullWidthNumber(d.serial, 6);
         if (form.bracket == Bracket::FullWidth)
             line += S("（Ｐ") + fullWidthNumber(d.year) + S("－") + fullWidthNumber(d.serial, 6) + S("Ａ）");
-        else if (form.bracket == Bracket::HalfWidth)
-            line += S("(P") + number + S("A)");
+        else if (form.bracket == Bracket::HalfWidth) line += S("(P") + number + S("A)");
         const QString w = S(d.letter);
         const bool registered = form.gazette == Gazette::Registered;
         const bool today = form.gazette != Gazette::Publication;
@@ -175,8 +163,7 @@ FormBatch formBatch(const BatchForm& form)
                 .tag(S("特許番号"), S("特許第") + patent + S("号(P") + patent + S(")"))
                 .tag(S("登録日"), S("令和8年11月2日(2026.11.2)"))
                 .tag(S("発行日"), S("令和8年11月10日(2026.11.10)"));
-        else
-            b.tag(S("公開番号"), line).tag(S("公開日"), S("令和８年３月５日(2026.3.5)"));
+        else b.tag(S("公開番号"), line).tag(S("公開日"), S("令和８年３月５日(2026.3.5)"));
         if (today)
             b.tag(S("出願番号"), S("特願") + filed + S("(P") + filed + S(")"))
                 .tag(S("出願日"), filedDate + S("(") + QString::number(d.year - 2) + S(".1.30)"))
@@ -233,8 +220,7 @@ FormBatch formBatch(const BatchForm& form)
         records.emplace_back(r.number, r);
     }
     std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [n, r] : records)
-        out.holding.records.push_back(r);
+    for (auto& [n, r] : records) out.holding.records.push_back(r);
     out.holding.letters = {S("髙"), S("①")};
     return out;
 }
@@ -251,7 +237,8 @@ const std::vector<UsForm>& usForms()
         {"seven-digit numbers, CR LF", false},
         {"an eight-digit number, CR LF", true},
         {"an eight-digit number, LF line ends", true, true},
-        {"today's patent: a chemical name longer than a column, class codes on one line, 60 inventors", true, false, true},
+        {"today's patent: a chemical name longer than a column, class codes on one line, 60 inventors", true, false,
+         true},
         {"a published application without issue date", true, false, false, true},
     };
     return forms;
@@ -277,8 +264,7 @@ FormBatch usBatch(const UsForm& form)
     for (const Doc& d : docs) {
         const QString digits = QString::number(d.number);
         QString grouped = digits;
-        if (d.number > 99999999)
-            grouped = digits.left(4) + QLatin1Char('/') + digits.mid(4) + QStringLiteral(" A1");
+        if (d.number > 99999999) grouped = digits.left(4) + QLatin1Char('/') + digits.mid(4) + QStringLiteral(" A1");
         else
             for (qsizetype i = grouped.size() - 3; i > 0; i -= 3) grouped.insert(i, QLatin1Char(','));
         us::UsDoc u;
@@ -306,7 +292,11 @@ FormBatch usBatch(const UsForm& form)
         out.holding.records.push_back(r);
     }
     std::sort(out.holding.records.begin(), out.holding.records.end(), [](const Record& a, const Record& b) {
-        auto digits = [](const Record& r) { return r.number.left(r.number.indexOf(QLatin1Char(' '))).remove(QRegularExpression(QStringLiteral("[,/]"))).toLongLong(); };
+        auto digits = [](const Record& r) {
+            return r.number.left(r.number.indexOf(QLatin1Char(' ')))
+                .remove(QRegularExpression(QStringLiteral("[,/]")))
+                .toLongLong();
+        };
         return digits(a) < digits(b);
     });
     return out;
@@ -351,30 +341,23 @@ QByteArray shiftJisAsEucJp(const QByteArray& sjis)
 QByteArray utf16WithMark(const QString& text)
 {
     QByteArray out("\xFF\xFE");
-    for (const QChar c : text)
-        out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    for (const QChar c : text) out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     return out;
 }
 
 const char* charsetLabel(Charset c)
 {
     switch (c) {
-    case Charset::ShiftJis:
-        return "Shift_JIS";
+    case Charset::ShiftJis: return "Shift_JIS";
     case Charset::Utf8:
-    case Charset::Utf8Bom:
-        return "UTF-8";
+    case Charset::Utf8Bom: return "UTF-8";
     case Charset::EucJp:
-    case Charset::Utf8UnderEucJp:
-        return "EUC-JP";
-    case Charset::Utf16Bom:
-        return "UTF-16";
+    case Charset::Utf8UnderEucJp: return "EUC-JP";
+    case Charset::Utf16Bom: return "UTF-16";
     case Charset::Latin1:
-    case Charset::Utf8UnderLatin1:
-        return "iso-8859-1";
+    case Charset::Utf8UnderLatin1: return "iso-8859-1";
     case Charset::Windows1252:
-    case Charset::Utf8UnderWindows1252:
-        return "windows-1252";
+    case Charset::Utf8UnderWindows1252: return "windows-1252";
     }
     return "";
 }
@@ -434,8 +417,7 @@ QString referencesForMissing(const QString& html, Charset charset)
         const bool vendor = lead == 0x87 || lead == 0xED || lead == 0xEE || lead >= 0xFA;
         if (platform::cp932::decode(b) != letter || (charset == Charset::EucJp && vendor))
             out += QStringLiteral("&#%1;").arg(uint(c));
-        else
-            out += letter;
+        else out += letter;
     }
     return out;
 }
@@ -444,22 +426,16 @@ QString referencesForMissing(const QString& html, Charset charset)
 QByteArray textBytes(const QString& text, Charset charset)
 {
     switch (charset) {
-    case Charset::ShiftJis:
-        return platform::cp932::encode(text);
+    case Charset::ShiftJis: return platform::cp932::encode(text);
     case Charset::Utf8:
     case Charset::Utf8UnderLatin1:
     case Charset::Utf8UnderWindows1252:
-    case Charset::Utf8UnderEucJp:
-        return text.toUtf8();
-    case Charset::Utf8Bom:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Charset::EucJp:
-        return shiftJisAsEucJp(platform::cp932::encode(text));
-    case Charset::Utf16Bom:
-        return utf16WithMark(text);
+    case Charset::Utf8UnderEucJp: return text.toUtf8();
+    case Charset::Utf8Bom: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Charset::EucJp: return shiftJisAsEucJp(platform::cp932::encode(text));
+    case Charset::Utf16Bom: return utf16WithMark(text);
     case Charset::Latin1:
-    case Charset::Windows1252:
-        return QStringEncoder("windows-1252").encode(text);
+    case Charset::Windows1252: return QStringEncoder("windows-1252").encode(text);
     }
     return {};
 }
@@ -474,10 +450,8 @@ bool unicodeBytes(Charset charset)
     case Charset::Utf16Bom:
     case Charset::Utf8UnderLatin1:
     case Charset::Utf8UnderWindows1252:
-    case Charset::Utf8UnderEucJp:
-        return true;
-    default:
-        return false;
+    case Charset::Utf8UnderEucJp: return true;
+    default: return false;
     }
 }
 
@@ -525,8 +499,7 @@ QByteArray singleFileSave(const QString& location, const QByteArray& html,
                "\r\nContent-Type: image/gif\r\nContent-Transfer-Encoding: base64\r\nContent-Location: " +
                address.toUtf8() + "\r\n\r\n";
         const QByteArray b64 = bytes.toBase64();
-        for (qsizetype i = 0; i < b64.size(); i += 76)
-            out += b64.mid(i, 76) + "\r\n";
+        for (qsizetype i = 0; i < b64.size(); i += 76) out += b64.mid(i, 76) + "\r\n";
     }
     out += "\r\n--" + boundary + "--\r\n";
     return out;
@@ -547,7 +520,8 @@ std::vector<PageForm> savedPageForms(std::initializer_list<PageForm> own)
         {"written back from the DOM (UTF-8)", Saved::FromDom, Charset::Utf8},
         {"HTML only, declared after 11 KB of head script (UTF-8)", Saved::HtmlOnly, Charset::Utf8, false, false, true},
         {"HTML only (UTF-16 with its byte order mark)", Saved::HtmlOnly, Charset::Utf16Bom},
-        {"written out from the DOM as UTF-8 under its iso-8859-1 declaration", Saved::FromDom, Charset::Utf8UnderLatin1},
+        {"written out from the DOM as UTF-8 under its iso-8859-1 declaration", Saved::FromDom,
+         Charset::Utf8UnderLatin1},
         {"written out from the DOM as UTF-8 under its windows-1252 declaration", Saved::FromDom,
          Charset::Utf8UnderWindows1252},
         {"its source saved from an editor as UTF-8 under its EUC-JP declaration", Saved::HtmlOnly,
@@ -567,8 +541,8 @@ const std::vector<PageForm>& morvelForms()
                         {"HTML only under a <base href> of the server, addresses relative to it", Saved::HtmlOnly,
                          Charset::Utf8, false, false, false, nullptr, true},
                         {"single file (MHTML, as Chromium saves it)", Saved::SingleFile, Charset::Utf8},
-                        {"saved complete, an address holding \"%00\" after a link's name that leads out", Saved::Complete,
-                         Charset::Utf8, false, false, false, nullptr, false, true},
+                        {"saved complete, an address holding \"%00\" after a link's name that leads out",
+                         Saved::Complete, Charset::Utf8, false, false, false, nullptr, false, true},
                         {.name = "as the server writes it, three applicants and seven classes in a record",
                          .saved = Saved::Server,
                          .charset = Charset::ShiftJis,
@@ -614,9 +588,7 @@ MorvelPage morvelPage(const PageForm& form)
         rec.number = number;
         rec.title = QString::fromUtf8(r.title);
         // Letters beyond JIS X 0208 and, on a Unicode page, beyond Shift-JIS.
-        if (r.serial == 33301 &&
-            unicodeBytes(form.charset))
-            rec.title += QStringLiteral("（Müller式）");
+        if (r.serial == 33301 && unicodeBytes(form.charset)) rec.title += QStringLiteral("（Müller式）");
         rec.sections = {
             {QStringLiteral("problem"), QStringLiteral("課題") + QString::fromUtf8(r.word) + QStringLiteral("を解く")}};
         rec.drawings = r.drawing ? 1 : 0;
@@ -634,7 +606,8 @@ MorvelPage morvelPage(const PageForm& form)
             out.served[QStringLiteral("/pat_www/imageget?") + key + QStringLiteral("/000003_L.gif")] = {};
             if (form.saved == Saved::Complete) {
                 // A browser names the second picture of one name "NAME(1).gif".
-                const QString name = image ? QStringLiteral("KeyImg_L(%1).gif").arg(image) : QStringLiteral("KeyImg_L.gif");
+                const QString name =
+                    image ? QStringLiteral("KeyImg_L(%1).gif").arg(image) : QStringLiteral("KeyImg_L.gif");
                 body += QStringLiteral("<IMG SRC=\"./") +
                         QString(folder).replace(QStringLiteral("&"), QStringLiteral("&amp;")) + name +
                         QStringLiteral("\">");
@@ -658,8 +631,7 @@ MorvelPage morvelPage(const PageForm& form)
     }
     out.holding.letters = {QStringLiteral("髙"), QStringLiteral("架空電機 & Co."), QString::fromUtf8("René <Fils>"),
                            QStringLiteral("Ｇ０６Ｆ &lt;7&gt;")};
-    if (unicodeBytes(form.charset))
-        out.holding.letters << QStringLiteral("ü");
+    if (unicodeBytes(form.charset)) out.holding.letters << QStringLiteral("ü");
     QString head = pageHead(form, QStringLiteral("特許検索ＷＷＷ(抄録)"));
     if (form.baseHref)
         head.replace(QStringLiteral("<TITLE>"), QStringLiteral("<BASE HREF=\"http://morvel.test/pat_www/\"><TITLE>"));
@@ -779,7 +751,8 @@ PatentWebSaved patentWebPage(const PageForm& form)
             line.replace(QStringLiteral("\"/clips/"), QStringLiteral("\"") + local);
             line.replace(QStringLiteral("\"/icons/"), QStringLiteral("\"") + local);
             if (form.controlAddress)
-                line.replace(local + QStringLiteral("US6000002.png\""), local + QStringLiteral("US6000002.png%00.png\""));
+                line.replace(local + QStringLiteral("US6000002.png\""),
+                             local + QStringLiteral("US6000002.png%00.png\""));
         }
     }
     out.resultText = text(result);
@@ -945,8 +918,7 @@ QString copiedText(const CopiedForm& form, const QStringList& lines)
         const QString meta = QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=%1\">")
                                  .arg(QString::fromLatin1(charsetLabel(form.charset)));
         const qsizetype head = page.indexOf(QStringLiteral("<HEAD>"));
-        if (head >= 0)
-            page.insert(head + 6, meta);
+        if (head >= 0) page.insert(head + 6, meta);
         else
             page.insert(page.indexOf(QStringLiteral("<HTML>")) + 6,
                         QStringLiteral("<HEAD>") + meta + QStringLiteral("</HEAD>"));
@@ -1083,14 +1055,10 @@ const CsvRecord kCsv[] = {
 QString dateText(const CsvRecord& r, DateForm form)
 {
     switch (form) {
-    case DateForm::Era:
-        return QStringLiteral("令和%1年%2月%3日").arg(r.year - 2018).arg(r.month).arg(r.day);
-    case DateForm::Compact:
-        return QString::asprintf("%04d%02d%02d", r.year, r.month, r.day);
-    case DateForm::EraLetter:
-        return QStringLiteral("R%1.%2.%3").arg(r.year - 2018).arg(r.month).arg(r.day);
-    case DateForm::EraLetterSlashes:
-        return QStringLiteral("R%1/%2/%3").arg(r.year - 2018).arg(r.month).arg(r.day);
+    case DateForm::Era: return QStringLiteral("令和%1年%2月%3日").arg(r.year - 2018).arg(r.month).arg(r.day);
+    case DateForm::Compact: return QString::asprintf("%04d%02d%02d", r.year, r.month, r.day);
+    case DateForm::EraLetter: return QStringLiteral("R%1.%2.%3").arg(r.year - 2018).arg(r.month).arg(r.day);
+    case DateForm::EraLetterSlashes: return QStringLiteral("R%1/%2/%3").arg(r.year - 2018).arg(r.month).arg(r.day);
     case DateForm::EraWithWesternYear:
         return QStringLiteral("令和%1(%2)年%3月%4日").arg(r.year - 2018).arg(r.year).arg(r.month).arg(r.day);
     }
@@ -1127,8 +1095,7 @@ QByteArray csvBytes(const QList<QStringList>& rows, const CsvForm& form)
     QStringList lines;
     for (const QStringList& row : rows) {
         QStringList cells;
-        for (const QString& cell : row)
-            cells << cellText(QString(cell).replace(QStringLiteral("\n"), end), form);
+        for (const QString& cell : row) cells << cellText(QString(cell).replace(QStringLiteral("\n"), end), form);
         lines << cells.join(QLatin1Char(form.separator));
     }
     return tableBytes(lines, form);
@@ -1154,8 +1121,7 @@ QByteArray ledgerBytes(const std::vector<LedgerPatent>& patents, const CsvForm& 
     const QStringList empty{QString(), QString(), QString(), QString()};
     QList<QStringList> rows{
         {QStringLiteral("番号"), QStringLiteral("特許番号"), QStringLiteral("名称"), QStringLiteral("備考")}};
-    for (const LedgerPatent& p : patents)
-        rows << QStringList{p.number, p.patent, p.title, p.note} << empty;
+    for (const LedgerPatent& p : patents) rows << QStringList{p.number, p.patent, p.title, p.note} << empty;
     return csvBytes(rows, form);
 }
 
@@ -1212,8 +1178,7 @@ NumberList numberList(const NumberListForm& form, bool us)
                                       : S("特開") + number;
         if (form.bracket == Bracket::FullWidth)
             item += S("（Ｐ") + fullWidthNumber(p.year) + S("－") + fullWidthNumber(p.serial, 6) + S("Ａ）");
-        else if (form.bracket == Bracket::HalfWidth)
-            item += S("(P") + number + S("A)");
+        else if (form.bracket == Bracket::HalfWidth) item += S("(P") + number + S("A)");
         items << item;
         Record r;
         r.number = number;

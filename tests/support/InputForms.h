@@ -93,7 +93,8 @@ struct UsForm {
     bool lineFeeds = false; // LF line ends
     bool crowded = false;   // the eight-digit patent of today: a claim with a one-word chemical name longer
                             // than a column, class codes written on one line, 60 inventors
-    bool application = false; // a fourth record: a published application, named by its publication number, no issue date
+    bool application =
+        false; // a fourth record: a published application, named by its publication number, no issue date
 };
 const std::vector<UsForm>& usForms();
 // Three US patents in folder order not number order, two issued in one year, two with a front
@@ -131,9 +132,9 @@ struct PageForm {
     const char* name;
     Saved saved;
     Charset charset;
-    bool foot = false;            // the page's copyright foot after the last record
-    bool noscript = false;        // a <noscript> block holding upper-case tags in the head
-    bool lateDeclaration = false; // the charset's meta after 11 KB of head script
+    bool foot = false;              // the page's copyright foot after the last record
+    bool noscript = false;          // a <noscript> block holding upper-case tags in the head
+    bool lateDeclaration = false;   // the charset's meta after 11 KB of head script
     const char* fileName = nullptr; // the page's file name ("R&D.htm"), "page.htm" without one
     bool baseHref = false; // a <base href> of the server ("http://morvel.test/pat_www/"), addresses relative to it
     // Saved complete, a picture's address holds "%00" after the name of a link of the page's
@@ -159,12 +160,12 @@ QByteArray singleFileSave(const QString& location, const QByteArray& html,
 // applicants with "&" as the service writes it ("&#0038;"), "&lt;", "&gt;" and "&eacute;", and a
 // third line whose "&#0038;lt;" prints "&lt;".
 struct MorvelPage {
-    QString fileName;                           // the page's name in its folder
-    QByteArray bytes;                           // the page
-    QString text;                               // the page as text, as a copy of it onto the clipboard holds it
-    std::map<QString, QByteArray> beside;       // the drawings beside the page ("page_files/KeyImg_L.gif")
-    std::map<QString, QByteArray> served;       // what the server holds of each record: empty bytes for a drawing
-    QStringList linksOut;                       // links beside the page to a picture outside its folders ("page_files/x")
+    QString fileName;                     // the page's name in its folder
+    QByteArray bytes;                     // the page
+    QString text;                         // the page as text, as a copy of it onto the clipboard holds it
+    std::map<QString, QByteArray> beside; // the drawings beside the page ("page_files/KeyImg_L.gif")
+    std::map<QString, QByteArray> served; // what the server holds of each record: empty bytes for a drawing
+    QStringList linksOut;                 // links beside the page to a picture outside its folders ("page_files/x")
     Holding holding;
 };
 const std::vector<PageForm>& morvelForms();
@@ -219,7 +220,7 @@ ProcessedInput processedFile(const ProcessedForm& form);
 // kept (edited outside the program).
 struct IndividualForm {
     const char* name;
-    const char* charset;    // the set it is saved in and declares: "Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "UTF-16"
+    const char* charset; // the set it is saved in and declares: "Shift_JIS", "UTF-8", "EUC-JP", "ISO-2022-JP", "UTF-16"
     bool sameBytes = false; // only the declaration says `charset`
 };
 const std::vector<IndividualForm>& individualForms();

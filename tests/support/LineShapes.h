@@ -42,15 +42,16 @@ inline qint64 textPerLineCost(Shape s, qint64 bytes)
 inline QByteArray filler(Shape s, qint64 bytes)
 {
     QByteArray block;
-    const QByteArray unit = s == Shape::Blanks ? QByteArray(" ") : s == Shape::LineEnds ? QByteArray("\n")
-                            : s == Shape::XLines                  ? QByteArray("x\n")
-                                                                  : QByteArray(" \n");
+    const QByteArray unit = s == Shape::Blanks     ? QByteArray(" ")
+                            : s == Shape::LineEnds ? QByteArray("\n")
+                            : s == Shape::XLines   ? QByteArray("x\n")
+                                                   : QByteArray(" \n");
     return unit.repeated(bytes / unit.size());
 }
 
 // The page: `head`, the shape's filler, `tail`, written in blocks.
 inline QString writeShaped(const TempDir& dir, const QString& name, const QByteArray& head, Shape shape,
-                    const QByteArray& tail, qint64 bytes = kShapeBytes)
+                           const QByteArray& tail, qint64 bytes = kShapeBytes)
 {
     const QString path = dir.file(name);
     QFile f(path);
@@ -76,7 +77,7 @@ inline qint64 addressSpacePeak()
 // with `walk`, bounds the address space from what that took, then walks every other shape: each
 // must give what the blanks gave. In a child of the test's executable.
 inline void walkShapes(const std::function<QString(Shape)>& make, const std::function<QString(const QString&)>& walk,
-                qint64 bytes = kShapeBytes)
+                       qint64 bytes = kShapeBytes)
 {
     const QString blanks = make(Shape::Blanks);
     const std::vector<Shape> shapes{Shape::LineEnds, Shape::XLines, Shape::BlankLines};

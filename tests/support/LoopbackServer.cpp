@@ -118,8 +118,8 @@ void LoopbackServer::handle(QTcpSocket* s)
     }
     auto send = [s, reply] {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType +
-                         "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n" + reply.headers + "\r\n" +
-                         reply.body;
+                         "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n" +
+                         reply.headers + "\r\n" + reply.body;
         s->write(out);
         s->disconnectFromHost();
     };
@@ -129,7 +129,8 @@ void LoopbackServer::handle(QTcpSocket* s)
 
 void LoopbackServer::stream(QTcpSocket* s, const Reply& reply)
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\nContent-Type: " + reply.contentType + "\r\n";
     if (reply.streamLength) head += "Content-Length: " + QByteArray::number(reply.streamBytes) + "\r\n";
     head += "Connection: close\r\n" + reply.headers + "\r\n";
     // The thread writes on a copy of the descriptor; the socket here lets go of its own.

@@ -21,9 +21,9 @@ public:
         int status = 200;
         QByteArray body;
         QByteArray contentType = "text/html";
-        int delayMs = 0;      // answer after this long
-        bool silent = false;  // never answer
-        QByteArray headers;   // further header lines, each ending "\r\n" ("Set-Cookie: …\r\n")
+        int delayMs = 0;     // answer after this long
+        bool silent = false; // never answer
+        QByteArray headers;  // further header lines, each ending "\r\n" ("Set-Cookie: …\r\n")
         // A body of this many bytes (`body`, then filler) sent as the client takes them, never held whole;
         // with `streamLength` false the reply names no length and ends when the server closes.
         // Streamed bodies are written by a thread of their own, apart from the client's.
@@ -37,7 +37,7 @@ public:
     };
     struct Request {
         QByteArray method;
-        QByteArray path; // with the query
+        QByteArray path;                       // with the query
         QHash<QByteArray, QByteArray> headers; // lower-case names
         QByteArray body;
     };
@@ -49,7 +49,11 @@ public:
     QString url(const QString& path) const { return QStringLiteral("http://%1%2").arg(hostPort(), path); }
     // Reply for a path (without the query, or with it for an exact match).
     void on(const QByteArray& path, const Reply& reply) { m_replies.insert(path, reply); }
-    void onAny(const Reply& reply) { m_default = reply; m_hasDefault = true; }
+    void onAny(const Reply& reply)
+    {
+        m_default = reply;
+        m_hasDefault = true;
+    }
     // A reply for the next request of a path (bare or with its query) only; queued replies go
     // out in order before the path's fixed reply.
     void queue(const QByteArray& path, const Reply& reply) { m_queued[path].append(reply); }

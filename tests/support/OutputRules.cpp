@@ -61,18 +61,9 @@ const QSet<QString>& htmlElements()
     return names;
 }
 
-bool asciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-bool asciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-bool hexDigit(QChar c)
-{
-    return asciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool asciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool asciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool hexDigit(QChar c) { return asciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 // The character reference that starts at `at` ("&amp;", "&#38;", "&#x26;"), else empty.
 QString referenceAt(const QString& t, qsizetype at)
@@ -83,15 +74,13 @@ QString referenceAt(const QString& t, qsizetype at)
         const bool hex = i < t.size() && (t[i] == u'x' || t[i] == u'X');
         if (hex) ++i;
         const qsizetype digits = i;
-        while (i < t.size() && (hex ? hexDigit(t[i]) : asciiDigit(t[i])))
-            ++i;
+        while (i < t.size() && (hex ? hexDigit(t[i]) : asciiDigit(t[i]))) ++i;
         if (i == digits) return {};
         // A numeric reference reads as its letter in a browser with or without its ";".
         return t.mid(at, i - at + (i < t.size() && t[i] == u';' ? 1 : 0));
     }
     if (i >= t.size() || !asciiLetter(t[i])) return {};
-    while (i < t.size() && (asciiLetter(t[i]) || asciiDigit(t[i])))
-        ++i;
+    while (i < t.size() && (asciiLetter(t[i]) || asciiDigit(t[i]))) ++i;
     if (i >= t.size() || t[i] != u';') return {};
     return t.mid(at, i - at + 1);
 }
@@ -103,8 +92,7 @@ QString tagAt(const QString& t, qsizetype at)
     qsizetype i = at + 1;
     if (i < t.size() && t[i] == u'/') ++i;
     const qsizetype name = i;
-    while (i < t.size() && (asciiLetter(t[i]) || asciiDigit(t[i])))
-        ++i;
+    while (i < t.size() && (asciiLetter(t[i]) || asciiDigit(t[i]))) ++i;
     if (i == name || i >= t.size()) return {};
     if (t[i] != u' ' && t[i] != u'\t' && t[i] != u'\n' && t[i] != u'/' && t[i] != u'>') return {};
     if (!htmlElements().contains(t.mid(name, i - name).toLower())) return {};
@@ -119,15 +107,9 @@ QString quoted(const QString& text)
     return u'«' + shown + u'»';
 }
 
-double pxToMm(double px)
-{
-    return px / platform::Printer::kDpi * 25.4;
-}
+double pxToMm(double px) { return px / platform::Printer::kDpi * 25.4; }
 
-QString mm(double v)
-{
-    return QString::number(v, 'f', 2);
-}
+QString mm(double v) { return QString::number(v, 'f', 2); }
 
 // The bytes are what decoding them in `charset` and encoding again gives back.
 bool validIn(const QByteArray& bytes, platform::PageCharset charset)
@@ -143,10 +125,7 @@ bool validIn(const QByteArray& bytes, platform::PageCharset charset)
            platform::encodePageText(platform::decodePageBytes(bytes, charset), charset) == bytes;
 }
 
-QString charsetName(platform::PageCharset charset)
-{
-    return QString::fromLatin1(platform::pageCharsetName(charset));
-}
+QString charsetName(platform::PageCharset charset) { return QString::fromLatin1(platform::pageCharsetName(charset)); }
 
 // The first control byte other than the line ends, else -1.
 qsizetype controlByte(const QByteArray& bytes)
@@ -197,19 +176,12 @@ void checkPrinted(const platform::Printer& printer, const platform::PrintOp& op)
             printedFault({op.text, op.x, op.y, op.page, op.font}, printer.pageWidth(), printer.pageHeight());
         if (!fault.isEmpty() && !printAllowed(op.text)) faults.prepend(fault);
     }
-    for (const QString& fault : std::as_const(faults))
-        ADD_FAILURE() << fault.toStdString();
+    for (const QString& fault : std::as_const(faults)) ADD_FAILURE() << fault.toStdString();
 }
 
-void checkLost(const QString& text)
-{
-    ADD_FAILURE() << lostLetterFault(text).toStdString();
-}
+void checkLost(const QString& text) { ADD_FAILURE() << lostLetterFault(text).toStdString(); }
 
-void checkLone(const QString& text)
-{
-    ADD_FAILURE() << loneSurrogateFault(text).toStdString();
-}
+void checkLone(const QString& text) { ADD_FAILURE() << loneSurrogateFault(text).toStdString(); }
 
 void checkWritten(const QString& path)
 {
@@ -255,8 +227,7 @@ QString printedFault(const PrintedText& p, double width, double height)
     if (const QString letters = textFault(p.text); !letters.isEmpty())
         return where() + QStringLiteral("holds ") + letters;
     QString shown = p.text;
-    while (!shown.isEmpty() && shown.back().isSpace())
-        shown.chop(1);
+    while (!shown.isEmpty() && shown.back().isSpace()) shown.chop(1);
     if (shown.isEmpty()) return {};
     const QFontMetricsF fm(platform::Printer::qfont(p.font));
     const double right = p.x + pxToMm(fm.horizontalAdvance(shown));
@@ -286,8 +257,10 @@ QRectF inkBox(const PrintedText& p)
 QStringList textsThatMeet(const QList<QJsonObject>& texts)
 {
     const auto ink = [](const QJsonObject& o) {
-        return inkBox({o.value(QStringLiteral("text")).toString(), o.value(QStringLiteral("x")).toDouble(),
-                       o.value(QStringLiteral("y")).toDouble(), o.value(QStringLiteral("page")).toInt(),
+        return inkBox({o.value(QStringLiteral("text")).toString(),
+                       o.value(QStringLiteral("x")).toDouble(),
+                       o.value(QStringLiteral("y")).toDouble(),
+                       o.value(QStringLiteral("page")).toInt(),
                        {o.value(QStringLiteral("font")).toString(), o.value(QStringLiteral("size")).toDouble(),
                         o.value(QStringLiteral("bold")).toBool()}});
     };
@@ -480,17 +453,10 @@ QString writtenFault(const QString& path)
     const QByteArray bytes = f.readAll();
     QString fault;
     switch (fileKindOf(path)) {
-    case FileKind::Page:
-        fault = pageFault(bytes);
-        break;
-    case FileKind::Table:
-        fault = tableFault(bytes);
-        break;
-    case FileKind::TextList:
-        fault = textListFault(bytes);
-        break;
-    case FileKind::Other:
-        break;
+    case FileKind::Page: fault = pageFault(bytes); break;
+    case FileKind::Table: fault = tableFault(bytes); break;
+    case FileKind::TextList: fault = textListFault(bytes); break;
+    case FileKind::Other: break;
     }
     return fault.isEmpty() ? fault : QStringLiteral("written ") + path + QStringLiteral(": ") + fault;
 }
@@ -536,7 +502,8 @@ QString writeLogFaults(const QString& logPath)
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         if (o.contains(QStringLiteral("lost"))) faults << lostLetterFault(o.value(QStringLiteral("lost")).toString());
-        if (o.contains(QStringLiteral("lone"))) faults << loneSurrogateFault(o.value(QStringLiteral("lone")).toString());
+        if (o.contains(QStringLiteral("lone")))
+            faults << loneSurrogateFault(o.value(QStringLiteral("lone")).toString());
         const QString path = o.value(QStringLiteral("written")).toString();
         if (path.isEmpty() || fileKindOf(path) == FileKind::Other || fileAllowed(path)) continue;
         if (const QString fault = writtenFault(path); !fault.isEmpty() && !faults.contains(fault)) faults << fault;

@@ -20,7 +20,7 @@ struct PatentWebPageRecord {
     QString priority;
     QString designatedStates;
     QString euroPct; // empty: none
-    bool hr = true; // an "<HR>" ends the record
+    bool hr = true;  // an "<HR>" ends the record
 };
 
 // The lines of a saved page: a head, the records (`perLine` records share one line), a foot.

@@ -25,25 +25,30 @@ QStringList ProcessedFileLines(const QList<ProcessedFileRecord>& records)
     const int n = int(records.size());
     for (int i = 0; i < n; ++i) {
         const auto& r = records[i];
-        const QString back = i == 0 ? QStringLiteral("[Back]") : QStringLiteral("<A HREF=\"#%1\">[Back]</A>").arg(records[i - 1].anchor);
-        const QString next = i + 1 == n ? QStringLiteral("[Next]") : QStringLiteral("<A HREF=\"#%1\">[Next]</A>").arg(records[i + 1].anchor);
+        const QString back =
+            i == 0 ? QStringLiteral("[Back]") : QStringLiteral("<A HREF=\"#%1\">[Back]</A>").arg(records[i - 1].anchor);
+        const QString next = i + 1 == n ? QStringLiteral("[Next]")
+                                        : QStringLiteral("<A HREF=\"#%1\">[Next]</A>").arg(records[i + 1].anchor);
         l << QString();
-        l << QStringLiteral("</B></B></I></I></FONT><FONT SIZE=3></CENTER><HR><A NAME=\"%1\"></A><B>%2/%3<FONT SIZE=4> %4 %5</font></b><font size=3>"
-                            "<A HREF=\"http://example.com/%1\">[Full/Text]</A>&nbsp;&nbsp;")
+        l << QStringLiteral(
+                 "</B></B></I></I></FONT><FONT SIZE=3></CENTER><HR><A NAME=\"%1\"></A><B>%2/%3<FONT SIZE=4> %4 %5</font></b><font size=3>"
+                 "<A HREF=\"http://example.com/%1\">[Full/Text]</A>&nbsp;&nbsp;")
                  .arg(r.anchor)
                  .arg(i + 1)
                  .arg(n)
                  .arg(back, next);
-        if (!r.clip.isEmpty()) l << QStringLiteral("<IMAGE %1 Align = \"left\" NAME=\"GETCLIP_%2\">").arg(r.imageAttributes, r.clip);
+        if (!r.clip.isEmpty())
+            l << QStringLiteral("<IMAGE %1 Align = \"left\" NAME=\"GETCLIP_%2\">").arg(r.imageAttributes, r.clip);
         const QString mark = r.unneeded ? QStringLiteral("<font color=#ff0000 size=4><B>■不要■</B></font>") : QString();
         l << QStringLiteral("<CENTER><B>%1%2</B></CENTER>").arg(mark, r.number);
         if (!r.translatedTitle.isEmpty() || !r.translatedText.isEmpty())
-            l << QStringLiteral("<center><FONT COLOR=\"#800000\">%1</FONT><FONT SIZE=3></center><!TITL><CENTER><B>%2</B><!/TITL></CENTER>")
+            l << QStringLiteral(
+                     "<center><FONT COLOR=\"#800000\">%1</FONT><FONT SIZE=3></center><!TITL><CENTER><B>%2</B><!/TITL></CENTER>")
                      .arg(r.translatedTitle, r.title);
-        else
-            l << QStringLiteral("<CENTER><B>%1</B></CENTER>").arg(r.title);
+        else l << QStringLiteral("<CENTER><B>%1</B></CENTER>").arg(r.title);
         l << QStringLiteral("<CENTER>%1</CENTER>").arg(r.assignee);
-        l << QStringLiteral("<CENTER><B>Application No.: </B>07/123456, <B>Filed</B> 19990312, <B>Granted</B> 20010105</CENTER>");
+        l << QStringLiteral(
+            "<CENTER><B>Application No.: </B>07/123456, <B>Filed</B> 19990312, <B>Granted</B> 20010105</CENTER>");
         if (!r.translatedText.isEmpty())
             l << QStringLiteral("<FONT COLOR=\"#800000\">%1</FONT><BR>").arg(r.translatedText);
         if (!r.memo.isEmpty())
@@ -52,11 +57,15 @@ QStringList ProcessedFileLines(const QList<ProcessedFileRecord>& records)
         l << QStringLiteral("<B>US.Class:</B> 428212 428213<P>");
         l << QStringLiteral("<B>Int'l Class:</B> B32B 27/00;</center>");
     }
-    l << QString() << QStringLiteral("--- End of data arranged by TovrinEx V8.342 ---") << QStringLiteral("<BR></BODY></HTML>");
+    l << QString() << QStringLiteral("--- End of data arranged by TovrinEx V8.342 ---")
+      << QStringLiteral("<BR></BODY></HTML>");
     return l;
 }
 
-QByteArray ProcessedFile(const QList<ProcessedFileRecord>& records) { return platform::encodeLines(ProcessedFileLines(records)); }
+QByteArray ProcessedFile(const QList<ProcessedFileRecord>& records)
+{
+    return platform::encodeLines(ProcessedFileLines(records));
+}
 
 QList<ProcessedFileRecord> NumberedProcessedRecords(int count)
 {

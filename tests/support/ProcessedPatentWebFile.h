@@ -14,12 +14,12 @@ struct ProcessedFileRecord {
     QString title = QStringLiteral("Laminated sheet material");
     QString assignee = QStringLiteral("Acme <I>Sheet</I> Works");
     QString abstract = QStringLiteral("A sheet of two layers bonded by a thin adhesive film is described.");
-    QString clip = QStringLiteral("US5123456");          // the GETCLIP_ name; empty: no image
+    QString clip = QStringLiteral("US5123456"); // the GETCLIP_ name; empty: no image
     QString imageAttributes = QStringLiteral("width=120 height=90");
-    QString translatedTitle;                              // with translation: the #800000 blocks
-    QString translatedText;                               // e.g. "【抄録】…"
-    QString memo;                                         // a memo block (the join keeps it)
-    bool unneeded = false;                                // the join's "■不要■" mark
+    QString translatedTitle; // with translation: the #800000 blocks
+    QString translatedText;  // e.g. "【抄録】…"
+    QString memo;            // a memo block (the join keeps it)
+    bool unneeded = false;   // the join's "■不要■" mark
 };
 
 // The file's lines: the head (marker on line 4), a script line, the contents line, the records

@@ -11,18 +11,14 @@ namespace tovrin::test::forms {
 namespace {
 // A page's character references as the letters a browser shows ("M&#252;ller" → "Müller",
 // "&amp;" → "&").
-QString withReferencesRead(const QString& text)
-{
-    return shared::decodeCharacterReferences(text);
-}
+QString withReferencesRead(const QString& text) { return shared::decodeCharacterReferences(text); }
 
 // Drawings the end message counts as not printed ("…図面…：N件").
 int drawingsCounted(const QString& end)
 {
     static const QRegularExpression counted(QStringLiteral("図面[^：\\n]*：\\s*(\\d+)件"));
     int n = 0;
-    for (auto it = counted.globalMatch(end); it.hasNext();)
-        n += it.next().captured(1).toInt();
+    for (auto it = counted.globalMatch(end); it.hasNext();) n += it.next().captured(1).toInt();
     return n;
 }
 } // namespace
@@ -102,10 +98,8 @@ RoadOutput rtfOutput(const QByteArray& rtf)
         if (c == '{' && rtf.mid(i, 6) == "{\\pict") {
             ++out.drawingsPrinted;
             for (int depth = 0; i < rtf.size(); ++i) {
-                if (rtf[i] == '{')
-                    ++depth;
-                else if (rtf[i] == '}' && --depth == 0)
-                    break;
+                if (rtf[i] == '{') ++depth;
+                else if (rtf[i] == '}' && --depth == 0) break;
             }
         } else if (c == '\\' && i + 1 < rtf.size()) {
             const char n = rtf[i + 1];
@@ -115,22 +109,18 @@ RoadOutput rtfOutput(const QByteArray& rtf)
                 continue;
             }
             qsizetype j = i + 1;
-            while (j < rtf.size() && std::isalpha(uchar(rtf[j])))
-                ++j;
+            while (j < rtf.size() && std::isalpha(uchar(rtf[j]))) ++j;
             const QByteArray word = rtf.mid(i + 1, j - i - 1);
             qsizetype k = j;
             if (k < rtf.size() && rtf[k] == '-') ++k;
-            while (k < rtf.size() && std::isdigit(uchar(rtf[k])))
-                ++k;
+            while (k < rtf.size() && std::isdigit(uchar(rtf[k]))) ++k;
             const int value = rtf.mid(j, k - j).toInt();
             if (word == "u") {
                 text += QChar(char16_t(qint16(value)));
                 if (k < rtf.size() && rtf[k] == '?') ++k;
             } else {
-                if (word == "par" || word == "page")
-                    text += QLatin1Char('\n');
-                else if (word == "tab")
-                    text += QLatin1Char('\t');
+                if (word == "par" || word == "page") text += QLatin1Char('\n');
+                else if (word == "tab") text += QLatin1Char('\t');
                 if (k < rtf.size() && rtf[k] == ' ') ++k;
             }
             i = k - 1;

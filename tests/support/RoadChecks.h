@@ -16,15 +16,15 @@ struct RoadOutput {
 
 // What the road's output accounts for.
 struct RoadShows {
-    QStringList sections;     // the sections the output shows (names of `Record::sections`)
-    bool titles = true;       // each record's title
-    int order = 0;            // 1: in number order, -1: newest first, 0: in no number order
-    bool drawings = false;    // prints the drawings the input names (or counts them in the end message, or names
-                              // one that gives no picture there)
-    QString recordMark;       // a text that stands once a record, when the output has one
-    QStringList absent;       // texts that show a record the input does not hold
-    bool page = false;        // a page we write: a letter may stand as its character reference, "&" as "&amp;"
-    bool letters = true;      // every letter of the input is checked
+    QStringList sections;  // the sections the output shows (names of `Record::sections`)
+    bool titles = true;    // each record's title
+    int order = 0;         // 1: in number order, -1: newest first, 0: in no number order
+    bool drawings = false; // prints the drawings the input names (or counts them in the end message, or names
+                           // one that gives no picture there)
+    QString recordMark;    // a text that stands once a record, when the output has one
+    QStringList absent;    // texts that show a record the input does not hold
+    bool page = false;     // a page we write: a letter may stand as its character reference, "&" as "&amp;"
+    bool letters = true;   // every letter of the input is checked
 };
 
 // A row's fault: the road, the form, what went missing.

@@ -19,7 +19,10 @@ public:
     int below(int n) { return int(next() % quint64(n)); }
     // Uniform in [0, 1).
     double unit() { return double(next() >> 11) / double(1ull << 53); }
-    template <size_t N> QString pick(const char16_t* const (&pool)[N]) { return QString::fromUtf16(pool[below(int(N))]); }
+    template <size_t N> QString pick(const char16_t* const (&pool)[N])
+    {
+        return QString::fromUtf16(pool[below(int(N))]);
+    }
 
 private:
     quint64 m_state;

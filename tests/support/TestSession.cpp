@@ -6,9 +6,9 @@ namespace tovrin::test {
 
 TestSession::TestSession(platform::Clock* otherClock)
 {
-    services = std::make_unique<Services>(
-        Services{dialogs, clipboard, printer, http, launcher, otherClock ? *otherClock : clock, events, programEnd, windows, log,
-                 [] { return std::make_unique<platform::RtfWordDocument>(); }, &drawingConverter, &gifWriter, &secrets});
+    services = std::make_unique<Services>(Services{
+        dialogs, clipboard, printer, http, launcher, otherClock ? *otherClock : clock, events, programEnd, windows, log,
+        [] { return std::make_unique<platform::RtfWordDocument>(); }, &drawingConverter, &gifWriter, &secrets});
     session = std::make_unique<Session>(*services);
 #if TOVRIN_TEST_WIDGETS
     windows.setSession(session.get());

@@ -21,8 +21,7 @@ inline QStringList numberItemsMissing(const Holding& holding, const std::vector<
                                       bool applicationDate = true)
 {
     QString printed;
-    for (const auto& t : texts)
-        printed += t.text + QLatin1Char('\n');
+    for (const auto& t : texts) printed += t.text + QLatin1Char('\n');
     QStringList missing;
     for (const auto& r : holding.records) {
         QStringList items{r.sections.at(QStringLiteral("claimCount")), QString::number(r.pages) + QStringLiteral("頁")};

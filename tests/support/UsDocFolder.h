@@ -145,22 +145,19 @@ inline QString chemicalName()
 inline QStringList sixtyInventors()
 {
     QStringList names;
-    for (int i = 1; i <= 60; ++i)
-        names << S("Inventor%1 Surname, Springfield, IL").arg(i);
+    for (int i = 1; i <= 60; ++i) names << S("Inventor%1 Surname, Springfield, IL").arg(i);
     return names;
 }
 inline QString oneLineUsClasses()
 {
     QStringList codes;
-    for (int i = 0; i < 20; ++i)
-        codes << S("514/%1").arg(312 + i);
+    for (int i = 0; i < 20; ++i) codes << S("514/%1").arg(312 + i);
     return codes.join(S("; "));
 }
 inline QString oneLineIpcClasses()
 {
     QStringList codes;
-    for (int i = 0; i < 12; ++i)
-        codes << S("C07D %1/22").arg(215 + i);
+    for (int i = 0; i < 12; ++i) codes << S("C07D %1/22").arg(215 + i);
     return codes.join(S("; "));
 }
 inline void crowd(UsDoc& d)

@@ -85,7 +85,7 @@ long g_killAtRename = 0;
 
 bool isRegularFile(int fd)
 {
-    struct stat st{};
+    struct stat st {};
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 } // namespace
@@ -130,7 +130,8 @@ struct ChildSession {
     platform::QtEventPump events;
     platform::RecordingProgramEnd programEnd{&log};
     shared::ui::FormRegistry windows{&log};
-    Services services{dialogs, clipboard, printer, http, launcher, clock, events, programEnd, windows, log, {}, nullptr, nullptr};
+    Services services{dialogs,    clipboard, printer, http, launcher, clock,  events,
+                      programEnd, windows,   log,     {},   nullptr,  nullptr};
     Session session{services};
 };
 
@@ -226,8 +227,8 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
         shared::settings::OptionLines o;
         o.header = QStringLiteral("見出し") + version;
         shared::settings::writeOptions(target, o);
-        shared::settings::rewriteLine(target, QStringLiteral("HyperLink="), (i % 2) ? QStringLiteral("11111111") : QStringLiteral("00000000"),
-                                      true);
+        shared::settings::rewriteLine(target, QStringLiteral("HyperLink="),
+                                      (i % 2) ? QStringLiteral("11111111") : QStringLiteral("00000000"), true);
     } else if (mode == QLatin1String("marks")) {
         viewer::writeNeedMark(target, i % 2 == 0);
     } else if (mode == QLatin1String("list")) {
@@ -238,16 +239,20 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
     } else if (mode == QLatin1String("pagemark")) {
         // Marked and unmarked in turn, from whichever state a killed run left.
         browsing::RewritePage(target + QStringLiteral("/p.htm"), [](const browsing::PageSource& page) {
-            return browsing::IsMarkedPage(page) ? browsing::WithoutUnneededMark(page) : browsing::WithUnneededMark(page);
+            return browsing::IsMarkedPage(page) ? browsing::WithoutUnneededMark(page)
+                                                : browsing::WithUnneededMark(page);
         });
     } else if (mode == QLatin1String("memo")) {
-        const QString page = platform::cp932::decode(platform::readFileBytes(target + QStringLiteral("/p.htm")).value_or(QByteArray()));
+        const QString page =
+            platform::cp932::decode(platform::readFileBytes(target + QStringLiteral("/p.htm")).value_or(QByteArray()));
         const QString memo = QString(QStringLiteral("版") + version).repeated(20000);
         if (const auto withMemo = browsing::PageWithMemo(page, browsing::MemoForPage(memo)))
-            platform::atomicWrite(target + QStringLiteral("/p.htm"), platform::cp932::encode(*withMemo + QStringLiteral("\r\n")));
+            platform::atomicWrite(target + QStringLiteral("/p.htm"),
+                                  platform::cp932::encode(*withMemo + QStringLiteral("\r\n")));
     } else if (mode == QLatin1String("join")) {
-        browsing::JoinPages(std::vector<QString>(200, target + QStringLiteral("/p.htm")), target + QStringLiteral("/joined.htm"),
-                            target, (i % 2) ? QStringLiteral("結合Y") : QStringLiteral("結合X"), {});
+        browsing::JoinPages(std::vector<QString>(200, target + QStringLiteral("/p.htm")),
+                            target + QStringLiteral("/joined.htm"), target,
+                            (i % 2) ? QStringLiteral("結合Y") : QStringLiteral("結合X"), {});
     } else if (mode == QLatin1String("worddata")) {
         session.state.SourceFolder = target;
         session.state.KwTotal = kWordDataWords;
@@ -258,11 +263,13 @@ void writeRound(const QString& mode, const QString& target, unsigned i)
         }
         keywords::SaveWordData(session.state);
     } else if (mode == QLatin1String("summary")) {
-        statistics::AppendSummaryBlock(target + QStringLiteral("/QZBNSK2.DAT"), QStringList(200, QStringLiteral("版") + version));
+        statistics::AppendSummaryBlock(target + QStringLiteral("/QZBNSK2.DAT"),
+                                       QStringList(200, QStringLiteral("版") + version));
     } else if (mode == QLatin1String("counts")) {
         std::vector<QString> rows;
         for (int n = 0; n < kCountRows; ++n)
-            rows.push_back(citation::CountRow(QStringLiteral("US%1").arg(5000000 + n), QStringLiteral(" %1").arg(n % 50 + int(i % 2))));
+            rows.push_back(citation::CountRow(QStringLiteral("US%1").arg(5000000 + n),
+                                              QStringLiteral(" %1").arg(n % 50 + int(i % 2))));
         citation::WriteCountFiles(target + QStringLiteral("/CT-K.csv"), target + QStringLiteral("/CT-KS.csv"), rows,
                                   QDate(2026, 3, 9), nullptr);
     } else if (mode == QLatin1String("citation")) {

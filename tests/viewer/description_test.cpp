@@ -27,8 +27,10 @@ TEST(FieldText, FieldLines)
     } cases[] = {
         {lines({u"【技術分野】本発明は、液晶表示装置に関するものである。"}), 280, u"●【分野】液晶表示装置。\r\n"},
         // Heading and numbered paragraph: the paragraph's text without its number.
-        {lines({u"【技術分野】", u"【０００１】本発明は、液晶表示装置に関するものである。"}), 280, u"●【分野】液晶表示装置。\r\n"},
-        {lines({u"【技術分野】", u"【０００１】", u"本発明は、液晶表示装置に関するものである。"}), 180, u"●【分野】液晶表示装置。\r\n"},
+        {lines({u"【技術分野】", u"【０００１】本発明は、液晶表示装置に関するものである。"}), 280,
+         u"●【分野】液晶表示装置。\r\n"},
+        {lines({u"【技術分野】", u"【０００１】", u"本発明は、液晶表示装置に関するものである。"}), 180,
+         u"●【分野】液晶表示装置。\r\n"},
         {lines({u"この文書に指定された項目はありません"}), 280, u"\r\n"},
         {lines({u"【産業上の利用分野】", u"架空の装置のことである。その他", u"第二文。第三文。"}), 280,
          u"●【分野】架空の装置第二文。第三文。\r\n"},
@@ -58,11 +60,13 @@ TEST(FieldText, AbstractMeansAndTheirChoice)
 {
     SectionFiles f;
     f.field = lines({u"【技術分野】架空装置に関する。"});
-    f.abstract = lines({u"【要約】", u"【課題】本発明は、架空の課題。", u"【構成】架空の構成（修正有）。", u"【０００１】段落"});
+    f.abstract =
+        lines({u"【要約】", u"【課題】本発明は、架空の課題。", u"【構成】架空の構成（修正有）。", u"【０００１】段落"});
     f.means = lines({u"【課題を解決するための手段】従来はBを用いた。本発明によれば、Aを用いることを特徴とする。"});
     FieldTextOptions o;
-    EXPECT_EQ(t8(composeFieldText(f, o)), t8(u(u"●【分野】架空装置。\r\n●【要約】【課題】架空の課題。\r\n【構成】架空の構成。\r\n"
-                                       u"●【手段】従来はBを用いた。Aを用いる。\r\n")));
+    EXPECT_EQ(t8(composeFieldText(f, o)),
+              t8(u(u"●【分野】架空装置。\r\n●【要約】【課題】架空の課題。\r\n【構成】架空の構成。\r\n"
+                   u"●【手段】従来はBを用いた。Aを用いる。\r\n")));
     // 分野,ｸﾚｰﾑ: the field alone.
     o.viewSub = 1;
     EXPECT_EQ(t8(composeFieldText(f, o)), t8(u(u"●【分野】架空装置。\r\n")));
@@ -83,24 +87,30 @@ TEST(FieldText, AbstractMeansAndTheirChoice)
 TEST(FieldText, DescriptionSections)
 {
     SectionFiles f;
-    f.description = lines({u"【発明の詳細な説明】", u"【産業上の利用分野】本発明は架空の装置の分野に属する。", u"【従来の技術】",
-                           u"【０００２】従来は一。二。三。四。五。六。七。八。", u"【発明が解決しようとする課題】一。二。三。四。五。六。七。八。",
-                           u"〔問題点〕従来の装置では調整に時間がかかるという問題があった。", u"【実施例の効果】架空。", u"作  用）架空の作用を説明する長い文である。",
-                           u"作 用）一つの空白。", u"【発明の効果】<H0>架空</H0>の効果。"});
+    f.description = lines({u"【発明の詳細な説明】", u"【産業上の利用分野】本発明は架空の装置の分野に属する。",
+                           u"【従来の技術】", u"【０００２】従来は一。二。三。四。五。六。七。八。",
+                           u"【発明が解決しようとする課題】一。二。三。四。五。六。七。八。",
+                           u"〔問題点〕従来の装置では調整に時間がかかるという問題があった。", u"【実施例の効果】架空。",
+                           u"作  用）架空の作用を説明する長い文である。", u"作 用）一つの空白。",
+                           u"【発明の効果】<H0>架空</H0>の効果。"});
     FieldTextOptions o;
     o.abstractOption = 2;
-    EXPECT_EQ(t8(composeFieldText(f, o)),
-              t8(u(u"●【分野】本発明は架空の装置の分野に属する。\r\n●【従来技術】従来は一。二。三。四。五。六。七。八。\r\n"
-                u"●【課題】一。二。三。四。五。六。七。\r\n●【課題】従来の装置では調整に時間がかかるという問題があった。\r\n"
-                u"●【作用】架空の作用を説明する長い文である。\r\n●【効果】架空の効果。\r\n")));
+    EXPECT_EQ(
+        t8(composeFieldText(f, o)),
+        t8(u(
+            u"●【分野】本発明は架空の装置の分野に属する。\r\n●【従来技術】従来は一。二。三。四。五。六。七。八。\r\n"
+            u"●【課題】一。二。三。四。五。六。七。\r\n●【課題】従来の装置では調整に時間がかかるという問題があった。\r\n"
+            u"●【作用】架空の作用を説明する長い文である。\r\n●【効果】架空の効果。\r\n")));
 }
 
 TEST(DescriptionListing, OneTaggedParagraphALine)
 {
-    EXPECT_EQ(composeDescriptionListing(lines({u"【発明の詳細な説明】", u"【０００１】一。", u"前文【０００２】二。"}), u(u"●")),
+    EXPECT_EQ(composeDescriptionListing(lines({u"【発明の詳細な説明】", u"【０００１】一。", u"前文【０００２】二。"}),
+                                        u(u"●")),
               u(u"\r\n●【発明の詳細な説明】\r\n【０００１】一。前文\r\n【０００２】二。\r\n"));
     // A line without a tag (an empty one too) ends the listing, without a final line break.
-    EXPECT_EQ(composeDescriptionListing(lines({u"【発明の詳細な説明】", u"【０００１】一。", u"", u"【０００２】二。"}), u(u"●")),
+    EXPECT_EQ(composeDescriptionListing(lines({u"【発明の詳細な説明】", u"【０００１】一。", u"", u"【０００２】二。"}),
+                                        u(u"●")),
               u(u"\r\n●【発明の詳細な説明】\r\n【０００１】一。"));
     EXPECT_EQ(composeDescriptionListing(std::nullopt, u(u"●")), QString());
 }

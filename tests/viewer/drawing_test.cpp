@@ -15,11 +15,11 @@ TEST(FitDrawing, ShrinksStepByStepUntilBothSidesFit)
         double w, h, factor, boxH, boxW;
         int steps;
     } cases[] = {
-        {50, 50, 0.9, 100, 100, 1},   // fits already: shrunk once all the same
-        {100, 100, 0.9, 90, 90, 1},   // equal to the box after one step fits
+        {50, 50, 0.9, 100, 100, 1},    // fits already: shrunk once all the same
+        {100, 100, 0.9, 90, 90, 1},    // equal to the box after one step fits
         {100, 100, 0.9, 89.9, 200, 2}, // height decides
-        {100, 100, 0.9, 200, 80, 3},  // width decides: 90, 81, 72.9
-        {400, 300, 0.85, 80, 60, 12}, // printed drawings' box: width 400 to 56.9
+        {100, 100, 0.9, 200, 80, 3},   // width decides: 90, 81, 72.9
+        {400, 300, 0.85, 80, 60, 12},  // printed drawings' box: width 400 to 56.9
         {20, 20, 0.85, 40, 30, 1},
     };
     for (const auto& c : cases) {
@@ -85,10 +85,10 @@ TEST(ViewerDrawing, CountsTheDrawingFilesFromTheFirstOne)
         int first;
     } cases[] = {
         {"AA98000001", {2, 3, 4, 5}, 4, false, 2},
-        {"AA98000002", {3, 4}, 2, false, 3},     // no 000002: the drawings begin at 000003
+        {"AA98000002", {3, 4}, 2, false, 3}, // no 000002: the drawings begin at 000003
         {"AA98000003", {}, 0, true, 3},
-        {"AA98000004", {2, 3, 5}, 2, false, 2},  // a gap ends the count
-        {"TT98000005", {2, 3, 4}, 2, false, 3},  // a kind whose drawings begin at 000003
+        {"AA98000004", {2, 3, 5}, 2, false, 2}, // a gap ends the count
+        {"TT98000005", {2, 3, 4}, 2, false, 3}, // a kind whose drawings begin at 000003
         {"AA98000006", {2}, 1, false, 2},
     };
     for (const auto& c : cases) {
@@ -153,7 +153,8 @@ TEST(ViewerDrawing, CounterZoomAndPan)
     EXPECT_FALSE(zoomDrawing(10, 10, 11.9, 40, 108, 137, {}));
     EXPECT_FALSE(zoomDrawing(10, 10, 10, 10, 108, 137, {}));
     // Dragged from any other corner: the same rectangle.
-    for (const auto& corners : {std::array{30.0, 40.0, 10.0, 10.0}, std::array{30.0, 10.0, 10.0, 40.0}, std::array{10.0, 40.0, 30.0, 10.0}}) {
+    for (const auto& corners :
+         {std::array{30.0, 40.0, 10.0, 10.0}, std::array{30.0, 10.0, 10.0, 40.0}, std::array{10.0, 40.0, 30.0, 10.0}}) {
         const auto o = zoomDrawing(corners[0], corners[1], corners[2], corners[3], 108, 137, QRectF(2, 6.3, 50, 60));
         ASSERT_TRUE(o);
         EXPECT_EQ(o->image, z->image);

@@ -34,8 +34,8 @@ TEST(ViewerMarks, NeedMarkIsOneLineAndFirstItemOneMeansNotNeeded)
     const struct {
         QByteArray content;
         bool notNeeded;
-    } cases[] = {{"1", true},  {"1,x\r\n", true}, {" 1 \r\n", true}, {"\"1\"\r\n", true},
-                 {"0\r\n", false}, {"", false},   {"yes\r\n", false}, {"11\r\n", false}};
+    } cases[] = {{"1", true},      {"1,x\r\n", true}, {" 1 \r\n", true},  {"\"1\"\r\n", true},
+                 {"0\r\n", false}, {"", false},       {"yes\r\n", false}, {"11\r\n", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content.toStdString());
         dir.write(QStringLiteral("AA00000001/check.txt"), c.content);
@@ -114,11 +114,15 @@ TEST(ViewerMarks, DeletionMovesOnlyMarkedDocumentFoldersOfTheBatchToTheTrash)
     // A marked document with a sub-folder goes to the trash whole.
     dir.write(QStringLiteral("batch/AA00000003/sub/keep.txt"), "keep");
     // A marked link to a folder elsewhere: neither the link nor what it points to is touched.
-    const QString outside = DocFolderBuilder(QStringLiteral("ZZ00000009")).mark(QStringLiteral("1")).writeTo(dir.mkdir(QStringLiteral("elsewhere")));
+    const QString outside = DocFolderBuilder(QStringLiteral("ZZ00000009"))
+                                .mark(QStringLiteral("1"))
+                                .writeTo(dir.mkdir(QStringLiteral("elsewhere")));
     const QString link = batch + QStringLiteral("/AA00000004");
     ASSERT_TRUE(QFile::link(outside, link));
     // A marked folder that is not a child of the batch folder.
-    const QString stray = DocFolderBuilder(QStringLiteral("AA00000005")).mark(QStringLiteral("1")).writeTo(dir.mkdir(QStringLiteral("other")));
+    const QString stray = DocFolderBuilder(QStringLiteral("AA00000005"))
+                              .mark(QStringLiteral("1"))
+                              .writeTo(dir.mkdir(QStringLiteral("other")));
 
     shared::SharedState state;
     std::vector<QString> all = folders;
@@ -168,8 +172,9 @@ QStringList restoreAll(const QString& trash, const QString& top)
 
 void deleteAndRestore(const QString& batch, const QString& trash, const QString& top)
 {
-    const auto folders = test::writeBatch(batch, {DocFolderBuilder(QStringLiteral("AA00000001")).title(QStringLiteral("甲")).mark(QStringLiteral("1")),
-                                                  DocFolderBuilder(QStringLiteral("AA00000002")).title(QStringLiteral("乙")).mark(QStringLiteral("0"))});
+    const auto folders = test::writeBatch(
+        batch, {DocFolderBuilder(QStringLiteral("AA00000001")).title(QStringLiteral("甲")).mark(QStringLiteral("1")),
+                DocFolderBuilder(QStringLiteral("AA00000002")).title(QStringLiteral("乙")).mark(QStringLiteral("0"))});
     shared::SharedState state;
     test::recordBatch(state, batch, folders);
     ASSERT_EQ(countNotNeeded(state), 1);
@@ -212,7 +217,8 @@ TEST(ViewerMarks, DeletedFoldersOfAnotherVolumeAreRestoredToTheirOwnPlace)
     TempDir dir;
     const test::TrashHome trash(dir.file(QStringLiteral("home")));
     QTemporaryDir other(QStringLiteral("/dev/shm/tovrin-trash-XXXXXX"));
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (!other.isValid() || ::stat("/dev/shm", &a) != 0 || ::stat(QFile::encodeName(dir.path()).constData(), &b) != 0 ||
         a.st_dev == b.st_dev)
         GTEST_SKIP() << "no second volume to write to";
@@ -243,9 +249,9 @@ TEST(ViewerMarks, DeletionWithoutATrashKeepsEveryFolder)
     const test::TrashHome trash(dir.file(QStringLiteral("home")));
     qputenv("XDG_DATA_HOME", dir.write(QStringLiteral("not-a-folder"), "x").toLocal8Bit());
     const QString batch = dir.mkdir(QStringLiteral("batch"));
-    const auto folders = test::writeBatch(
-        batch, {DocFolderBuilder(QStringLiteral("AA00000001")).mark(QStringLiteral("1")),
-                DocFolderBuilder(QStringLiteral("AA00000002")).mark(QStringLiteral("1"))});
+    const auto folders =
+        test::writeBatch(batch, {DocFolderBuilder(QStringLiteral("AA00000001")).mark(QStringLiteral("1")),
+                                 DocFolderBuilder(QStringLiteral("AA00000002")).mark(QStringLiteral("1"))});
     shared::SharedState state;
     test::recordBatch(state, batch, folders);
 

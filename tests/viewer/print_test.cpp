@@ -164,14 +164,17 @@ TEST_F(PrintTest, DocumentQuestionAnswersChooseTheDocuments)
         {{QStringLiteral("text:x")}, {}, 1},
         {{QStringLiteral("text:6")}, {}, 1},
         {{QStringLiteral("text:")}, {}, 1},
-        {{QStringLiteral("text:2-4")}, {QStringLiteral("特開平10-002"), QStringLiteral("特開平10-003"), QStringLiteral("特開平10-004")}, 1},
+        {{QStringLiteral("text:2-4")},
+         {QStringLiteral("特開平10-002"), QStringLiteral("特開平10-003"), QStringLiteral("特開平10-004")},
+         1},
         {{QStringLiteral("text:4-3")}, {QStringLiteral("特開平10-003"), QStringLiteral("特開平10-004")}, 1},
         // Ranges reaching outside the job are asked again.
         {{QStringLiteral("text:2-"), QStringLiteral("text:-8"), QStringLiteral("text:5-9"), QStringLiteral("text:5-5")},
-         {QStringLiteral("特開平10-005")}, 4},
+         {QStringLiteral("特開平10-005")},
+         4},
         {{QStringLiteral("text:xALLx"), QStringLiteral("text:Y")},
-         {QStringLiteral("特開平10-001"), QStringLiteral("特開平10-002"), QStringLiteral("特開平10-003"), QStringLiteral("特開平10-004"),
-          QStringLiteral("特開平10-005")},
+         {QStringLiteral("特開平10-001"), QStringLiteral("特開平10-002"), QStringLiteral("特開平10-003"),
+          QStringLiteral("特開平10-004"), QStringLiteral("特開平10-005")},
          2},
         {{QStringLiteral("text:all"), QStringLiteral("text:y")}, {}, 2},
         {{QStringLiteral("text:All")}, {}, 1},
@@ -207,12 +210,14 @@ TEST_F(PrintTest, QuestionsCarryTheDocumentOnScreenAndTheCounts)
     ASSERT_EQ(ts.dialogs.transcript.size(), 2u);
     const auto& q = ts.dialogs.transcript[0];
     EXPECT_EQ(q.title, QStringLiteral("表示･プリント"));
-    EXPECT_TRUE(q.text.startsWith(QStringLiteral("【１件/頁】フォントサイズ＝標準\n\n何件目をプリントしますか？\n\n　（添付なしプリント）\n\n　例　範囲指定　5-8\n")));
+    EXPECT_TRUE(q.text.startsWith(QStringLiteral(
+        "【１件/頁】フォントサイズ＝標準\n\n何件目をプリントしますか？\n\n　（添付なしプリント）\n\n　例　範囲指定　5-8\n")));
     EXPECT_EQ(ts.dialogs.transcript[1].title, QStringLiteral("プリント件数確認"));
     EXPECT_EQ(ts.dialogs.transcript[1].text,
               QStringLiteral("総件数= 4\n　必要= 3←プリント\n　不要= 1\n処理を実行して良いですか？"));
     // The unneeded document is left out; the counters count printed documents only.
-    EXPECT_EQ(printedDocs(), (QStringList{QStringLiteral("特開平10-001"), QStringLiteral("特開平10-003"), QStringLiteral("特開平10-004")}));
+    EXPECT_EQ(printedDocs(), (QStringList{QStringLiteral("特開平10-001"), QStringLiteral("特開平10-003"),
+                                          QStringLiteral("特開平10-004")}));
     EXPECT_TRUE(loop->printState().printedNumbers[2].startsWith(QStringLiteral(" 3／3 ")));
     EXPECT_EQ(display.progress.last(), QStringLiteral("\n　　プリント処理中   3 / 3 "));
     EXPECT_EQ(display.hides, 1);
@@ -265,7 +270,8 @@ TEST_F(PrintTest, OneDocumentPageLayout)
     EXPECT_TRUE(rest->font.bold);
     bool rule = false, picture = false;
     for (const auto& op : pr.ops()) {
-        if (op.kind == PrintOp::Kind::Line && op.y == 4 && op.y2 == 4 && op.x == 20 && op.x2 == pr.pageWidth() - 5) rule = true;
+        if (op.kind == PrintOp::Kind::Line && op.y == 4 && op.y2 == 4 && op.x == 20 && op.x2 == pr.pageWidth() - 5)
+            rule = true;
         if (op.kind == PrintOp::Kind::Picture) {
             picture = true;
             // 200 x 150 mm: nine steps of 0.9 to 77.5 x 58.1.
@@ -321,11 +327,12 @@ TEST_F(PrintTest, AttachmentDirectivesAndCoverSheet)
 {
     start(2);
     program.writeLines(QStringLiteral("att.txt"), {QStringLiteral("<font size=14>"), QStringLiteral("Title"),
-                                                    QStringLiteral("<font size=10>"), QStringLiteral("Body")});
+                                                   QStringLiteral("<font size=10>"), QStringLiteral("Body")});
     loop->post(CmdNext);
     ts.dialogs.queue({QStringLiteral("text:att.txt"), QStringLiteral("text:1")});
     loop->post(CmdAttachPrint);
-    EXPECT_EQ(ts.dialogs.transcript[0].text.left(31), QStringLiteral("指示されたファイルを,抄録などの上部に添付してプリントします。"));
+    EXPECT_EQ(ts.dialogs.transcript[0].text.left(31),
+              QStringLiteral("指示されたファイルを,抄録などの上部に添付してプリントします。"));
     const PrintOp* title = find(QStringLiteral("Title"));
     const PrintOp* body = find(QStringLiteral("Body"));
     ASSERT_TRUE(title && body);
@@ -526,13 +533,15 @@ TEST_F(PrintTest, AttachmentsComeFromTheProgramFolderAndPrintTheirFirstHundredLi
     batch.writeLines(QStringLiteral("x.txt"), {QStringLiteral("外のファイル")});
     ts.state().AttachFileName = QStringLiteral("S添付なし.txt");
     loop->post(CmdNext);
-    for (const QString& name : {QStringLiteral("../x.txt"), batch.file(QStringLiteral("x.txt")), QStringLiteral("sub/x.txt")}) {
+    for (const QString& name :
+         {QStringLiteral("../x.txt"), batch.file(QStringLiteral("x.txt")), QStringLiteral("sub/x.txt")}) {
         SCOPED_TRACE(name.toStdString());
         ts.printer.clearOps();
         ts.dialogs.queue({QStringLiteral("text:") + name, QStringLiteral("OK")});
         loop->post(CmdAttachPrint);
         EXPECT_TRUE(ts.printer.ops().empty());
-        EXPECT_TRUE(ts.dialogs.transcript.back().text.startsWith(QStringLiteral("添付ファイルは，プログラムフォルダにあるファイルの名前だけで指定してください。")));
+        EXPECT_TRUE(ts.dialogs.transcript.back().text.startsWith(
+            QStringLiteral("添付ファイルは，プログラムフォルダにあるファイルの名前だけで指定してください。")));
         EXPECT_EQ(ts.state().AttachFileName, QStringLiteral("S添付なし.txt"));
         EXPECT_EQ(ts.state().PrintActive, 0);
     }
@@ -576,8 +585,7 @@ TEST_F(PrintTest, LongAttachmentLineGoesOnUnderItself)
 {
     start(1);
     QString line;
-    while (line.size() < 80)
-        line += QStringLiteral("社外秘：開発部内回覧用、");
+    while (line.size() < 80) line += QStringLiteral("社外秘：開発部内回覧用、");
     line.truncate(80);
     program.writeLines(QStringLiteral("wide.txt"), {line, QStringLiteral("以上")});
     loop->post(CmdNext);
@@ -683,7 +691,8 @@ TEST_F(PrintTest, EndOffersThePrintedNumberList)
 
     EXPECT_EQ(printedNumberRow(7, QStringLiteral("x")), QStringLiteral("   7 x"));
     EXPECT_EQ(printedNumberRow(42, QStringLiteral("x")), QStringLiteral("  42 x"));
-    EXPECT_EQ(printedNumberRow(123, QString(60, QLatin1Char('a'))), QStringLiteral(" 123 ") + QString(50, QLatin1Char('a')));
+    EXPECT_EQ(printedNumberRow(123, QString(60, QLatin1Char('a'))),
+              QStringLiteral(" 123 ") + QString(50, QLatin1Char('a')));
 }
 
 // The printed-number list under a long header: the head goes on under itself, two lines at most
@@ -691,7 +700,8 @@ TEST_F(PrintTest, EndOffersThePrintedNumberList)
 // rows start a row lower, below the head's second line.
 TEST_F(PrintTest, NumberListHeadStaysOnThePaper)
 {
-    const QString forty = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年三月度定期監視（半導体・電池他）");
+    const QString forty =
+        QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年三月度定期監視（半導体・電池他）");
     const struct {
         QString header;
         bool cut;
@@ -721,8 +731,8 @@ TEST_F(PrintTest, NumberListHeadStaysOnThePaper)
         EXPECT_TRUE(head[1].text.endsWith(QStringLiteral(")     PAGE= 1 "))) << head[1].text.toStdString();
         EXPECT_EQ(head[1].text.contains(QStringLiteral("+)     PAGE=")), c.cut);
         if (!c.cut)
-            EXPECT_EQ(head[0].text + head[1].text,
-                      QStringLiteral("番号順　　　　***** プリント番号リスト *****  (") + c.header + QStringLiteral(")     PAGE= 1 "));
+            EXPECT_EQ(head[0].text + head[1].text, QStringLiteral("番号順　　　　***** プリント番号リスト *****  (") +
+                                                       c.header + QStringLiteral(")     PAGE= 1 "));
         ASSERT_TRUE(firstRow);
         EXPECT_TRUE(firstRow->text.startsWith(QStringLiteral("   1 "))) << firstRow->text.toStdString();
         EXPECT_DOUBLE_EQ(firstRow->y, 30);
@@ -732,8 +742,9 @@ TEST_F(PrintTest, NumberListHeadStaysOnThePaper)
 
 TEST(CondenseClaims, DependentClaimsBecomeTheirShortHeading)
 {
-    const QString claims = QStringLiteral("●【請求項１】架空の装置。\r\n【請求項２】請求項１に記載の装置において，架空の部品を備える装置。\r\n"
-                                          "【請求項３】架空の方法。\r\n");
+    const QString claims = QStringLiteral(
+        "●【請求項１】架空の装置。\r\n【請求項２】請求項１に記載の装置において，架空の部品を備える装置。\r\n"
+        "【請求項３】架空の方法。\r\n");
     EXPECT_EQ(condenseClaims(claims),
               QStringLiteral("●【請求項１】架空の装置。\r\n【請２】(従)\r\n【請求項３】架空の方法。\r\n"));
     // Claim 1 is never cut; without dependent claims the text stays.
@@ -743,8 +754,9 @@ TEST(CondenseClaims, DependentClaimsBecomeTheirShortHeading)
 
 TEST(StructFile, DrawingNamesOfTheDrawingsSection)
 {
-    const QStringList lines{QStringLiteral("EMI 0005"),         QStringLiteral("x subdocument DRJ y"), QStringLiteral("fig 0002"),
-                            QStringLiteral("  fig 0003"),       QStringLiteral("EMI 0005"),            QStringLiteral("other"),
+    const QStringList lines{QStringLiteral("EMI 0005"),        QStringLiteral("x subdocument DRJ y"),
+                            QStringLiteral("fig 0002"),        QStringLiteral("  fig 0003"),
+                            QStringLiteral("EMI 0005"),        QStringLiteral("other"),
                             QStringLiteral("subdocument ETC"), QStringLiteral("fig 0009")};
     const QStringList names = structDrawingNames(lines);
     EXPECT_EQ(names, (QStringList{QStringLiteral("0002"), QStringLiteral("g 0003"), QStringLiteral("0005")}));
@@ -752,7 +764,8 @@ TEST(StructFile, DrawingNamesOfTheDrawingsSection)
         const char* name;
         const char* file;
     } cases[] = {{"0003", "000003"}, {"003", "000003"}, {"g 0003", "000003"}, {"5", "000000"}, {"0012", "000012"}};
-    for (const auto& c : cases) EXPECT_EQ(structDrawingFile(QString::fromLatin1(c.name)), QString::fromLatin1(c.file)) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(structDrawingFile(QString::fromLatin1(c.name)), QString::fromLatin1(c.file)) << c.name;
     EXPECT_TRUE(structDrawingNames({QStringLiteral("fig 0002")}).isEmpty());
 }
 
@@ -765,15 +778,17 @@ QByteArray drawingOf(int w, int h) { return tovrin::test::WhitePicture(w, h, "TI
 
 TEST_F(PrintTest, DrawingPagesPlaceTheStructureFilesDrawings)
 {
-    const QStringList structLines{QStringLiteral("subdocument DRJ"), QStringLiteral("fig 0002"), QStringLiteral("fig 0003"),
-                                  QStringLiteral("fig 0004"), QStringLiteral("subdocument ETC")};
+    const QStringList structLines{QStringLiteral("subdocument DRJ"), QStringLiteral("fig 0002"),
+                                  QStringLiteral("fig 0003"), QStringLiteral("fig 0004"),
+                                  QStringLiteral("subdocument ETC")};
     start(2, 42, [&](int i, DocFolderBuilder& d) {
         if (i == 1) {
             QStringList claims{QStringLiteral("【請求項１】")};
             for (int c = 0; c < 40; ++c) claims << QStringLiteral("架空の部品%1を備えた装置であって，").arg(c);
             d.claims(claims);
             for (int n = 2; n <= 6; ++n)
-                d.file(QStringLiteral("00000%1").arg(n), drawingOf(n == 3 ? 113 : 340, n == 3 ? 57 : 302)); // 000003: 30 x 15 mm
+                d.file(QStringLiteral("00000%1").arg(n),
+                       drawingOf(n == 3 ? 113 : 340, n == 3 ? 57 : 302)); // 000003: 30 x 15 mm
         } else {
             d.drawing(drawingOf(340, 302));
             d.file(QStringLiteral("000003"), drawingOf(340, 302)); // two drawings, 000004 named but missing
@@ -837,9 +852,11 @@ TEST_F(PrintTest, DrawingPagesPlaceTheStructureFilesDrawings)
 TEST_F(PrintTest, ContinuationDrawingsStartBelowTheNumberLine)
 {
     start(1, 42, [&](int, DocFolderBuilder& d) {
-        for (int n = 2; n <= 25; ++n) d.file(QStringLiteral("0000%1").arg(n, 2, 10, QLatin1Char('0')), drawingOf(340, 302));
+        for (int n = 2; n <= 25; ++n)
+            d.file(QStringLiteral("0000%1").arg(n, 2, 10, QLatin1Char('0')), drawingOf(340, 302));
     });
-    ts.state().HeaderText = QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年三月度定期監視（半導体・電池他）");
+    ts.state().HeaderText =
+        QStringLiteral("知的財産部　特許調査グループ　第二課　２０２６年三月度定期監視（半導体・電池他）");
     ts.state().UseStructFile = 1;
     loop->post(CmdNext);
     ts.dialogs.queue(QStringLiteral("text:1"));
@@ -869,7 +886,8 @@ TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
     } drawings[] = {{340, 302}, {113, 57}, {200, 150}};
     start(2, 42, [&](int i, DocFolderBuilder& d) {
         if (i == 1)
-            for (int n = 0; n < 3; ++n) d.file(QStringLiteral("00000%1").arg(n + 2), drawingOf(drawings[n].w, drawings[n].h));
+            for (int n = 0; n < 3; ++n)
+                d.file(QStringLiteral("00000%1").arg(n + 2), drawingOf(drawings[n].w, drawings[n].h));
         else {
             d.drawing(drawingOf(340, 302));
             d.file(QStringLiteral("000003"), drawingOf(113, 57));
@@ -895,7 +913,8 @@ TEST_F(PrintTest, DrawingPagesWithoutAStructureFileTakeTheNumberedDrawings)
         for (int m = 0; m <= n; ++m)
             if (pictures[m].page == pictures[n + 1].page)
                 EXPECT_FALSE(QRectF(pictures[m].x, pictures[m].y, pictures[m].x2, pictures[m].y2)
-                                 .intersects(QRectF(pictures[n + 1].x, pictures[n + 1].y, pictures[n + 1].x2, pictures[n + 1].y2)))
+                                 .intersects(QRectF(pictures[n + 1].x, pictures[n + 1].y, pictures[n + 1].x2,
+                                                    pictures[n + 1].y2)))
                     << m;
     }
 
@@ -938,9 +957,11 @@ TEST_F(PrintTest, TwoSidedPagesAndLargeType)
         bool header = false, rule = false, text = false;
         for (const auto& op : ts.printer.ops()) {
             if (op.page != p.page) continue;
-            if (op.kind == PrintOp::Kind::Text && op.text.startsWith(QStringLiteral("番号順"))) header = op.x == p.header;
+            if (op.kind == PrintOp::Kind::Text && op.text.startsWith(QStringLiteral("番号順")))
+                header = op.x == p.header;
             if (op.kind == PrintOp::Kind::Line && op.y == 4) rule = op.x == p.rule;
-            if (op.kind == PrintOp::Kind::Text && op.text.contains(QStringLiteral("架空の部品")) && op.x < 80) text = op.x == p.text;
+            if (op.kind == PrintOp::Kind::Text && op.text.contains(QStringLiteral("架空の部品")) && op.x < 80)
+                text = op.x == p.text;
         }
         EXPECT_TRUE(header && rule && text);
     }
@@ -1055,18 +1076,13 @@ TEST_F(PrintTest, FigureNoteStandsClearOfTheDrawingsAboveTheFooter)
         ASSERT_FALSE(pictures.isEmpty()) << "a note alone on page " << op.page;
         EXPECT_LT(op.y + 5 * 25.4 / 72, footer) << "the note runs into the footer";
         const QRectF last = pictures.last();
-        if (op.page > 1 && pictures.size() == 1 && op.y > last.bottom())
-            cases << QStringLiteral("carried");
-        else if (op.y > last.bottom())
-            cases << QStringLiteral("under");
-        else if (op.x > last.right())
-            cases << QStringLiteral("beside");
-        else
-            cases << QStringLiteral("over");
+        if (op.page > 1 && pictures.size() == 1 && op.y > last.bottom()) cases << QStringLiteral("carried");
+        else if (op.y > last.bottom()) cases << QStringLiteral("under");
+        else if (op.x > last.right()) cases << QStringLiteral("beside");
+        else cases << QStringLiteral("over");
     }
     QStringList expected;
-    for (const Doc& doc : docs)
-        expected << QString::fromLatin1(doc.note);
+    for (const Doc& doc : docs) expected << QString::fromLatin1(doc.note);
     EXPECT_EQ(cases, expected);
 }
 
@@ -1185,12 +1201,13 @@ TEST_P(ColumnFootTest, NothingPastTheRightColumnsLastLine)
         for (const PrintOp* op : docs[size_t(i)]) {
             EXPECT_TRUE(op->x == 21 || op->x == 109) << op->x << " " << op->text.toStdString();
             printed += op->text.endsWith(QLatin1Char('+')) ? op->text.chopped(1) : op->text;
-            if (op->text.contains(QStringLiteral("〆")) && op->y >= 274) ++(op->x == 109 ? endsAtTheFoot : endsAtTheLeftFoot);
+            if (op->text.contains(QStringLiteral("〆")) && op->y >= 274)
+                ++(op->x == 109 ? endsAtTheFoot : endsAtTheLeftFoot);
         }
         ASSERT_FALSE(docs[size_t(i)].empty());
         const QString whole = (claimsFirst ? QStringLiteral("●【請求項１】") : QStringLiteral("●【分野】")) +
-                              firstSection(i + 1) + (claimsFirst ? QStringLiteral("●【分野】") : QStringLiteral("●【請求項１】")) +
-                              second;
+                              firstSection(i + 1) +
+                              (claimsFirst ? QStringLiteral("●【分野】") : QStringLiteral("●【請求項１】")) + second;
         // "41" prints what its page holds; "42" every line, the second section's first included.
         const bool complete = printed.startsWith(whole);
         if (format == 42) EXPECT_TRUE(complete) << printed.toStdString();
@@ -1232,8 +1249,11 @@ TEST_F(PrintTest, CoverSheetTextsNeverMeetInEitherTypeSize)
             ASSERT_LT(title->page, header->page);
             std::vector<const PrintOp*> texts;
             for (const auto& op : pr.ops())
-                if (op.kind == PrintOp::Kind::Text && op.page < header->page && !op.text.trimmed().isEmpty()) texts.push_back(&op);
-            const auto ink = [](const PrintOp* op) { return test::rules::inkBox({op->text, op->x, op->y, op->page, op->font}); };
+                if (op.kind == PrintOp::Kind::Text && op.page < header->page && !op.text.trimmed().isEmpty())
+                    texts.push_back(&op);
+            const auto ink = [](const PrintOp* op) {
+                return test::rules::inkBox({op->text, op->x, op->y, op->page, op->font});
+            };
             for (size_t a = 0; a < texts.size(); ++a) {
                 EXPECT_LE(ink(texts[a]).bottom(), pr.pageHeight()) << texts[a]->text.toStdString();
                 for (size_t b = 0; b < a; ++b)

@@ -49,10 +49,7 @@ public:
         bookmark = b;
     }
     void beep() override { ++beeps; }
-    void showDrawing(const ViewerDocument& d) override
-    {
-        counters << drawingCounter(d.figureIndex, d.drawings.count);
-    }
+    void showDrawing(const ViewerDocument& d) override { counters << drawingCounter(d.figureIndex, d.drawings.count); }
     bool restoreZoom() override { return ++restores, false; }
     QStringList counters;
     int restores = 0;
@@ -197,7 +194,11 @@ TEST_F(ViewerLoopTest, CursorFollowsTheCommands)
         {"empty jump shows the same", [](ViewerLoop& l) { l.jump(QString()); }, {}, {2}, false},
         {"leading blank counts as empty", [](ViewerLoop& l) { l.jump(QStringLiteral(" 3")); }, {}, {2}, false},
         {"a letter is 0", [](ViewerLoop& l) { l.jump(QStringLiteral("x")); }, {}, {1}, false},
-        {"past the end asks", [](ViewerLoop& l) { l.jump(QStringLiteral("99999999999")); }, {QStringLiteral("No")}, {3}, true},
+        {"past the end asks",
+         [](ViewerLoop& l) { l.jump(QStringLiteral("99999999999")); },
+         {QStringLiteral("No")},
+         {3},
+         true},
         {"empty jump on the last shows the one before", [](ViewerLoop& l) { l.jump(QString()); }, {}, {2}, false},
     };
     for (const auto& st : steps) {
@@ -391,9 +392,10 @@ TEST_F(ViewerLoopTest, DeletionAsksWithTheCountThenEndsKeepingTheWorkFiles)
     ts.dialogs.queue(QStringLiteral("Cancel"));
     EXPECT_FALSE(loop->deleteUnneeded());
     EXPECT_TRUE(QFileInfo::exists(folders[0]));
-    EXPECT_EQ(ts.dialogs.transcript.back().text,
-              QStringLiteral("「不要」と宣言されているデータ 2件を削除します。\n\n削除データは、ごみ箱から回復できます。\n"
-                             "削除完了後は，このソフトを再スタートしてください。\n"));
+    EXPECT_EQ(
+        ts.dialogs.transcript.back().text,
+        QStringLiteral("「不要」と宣言されているデータ 2件を削除します。\n\n削除データは、ごみ箱から回復できます。\n"
+                       "削除完了後は，このソフトを再スタートしてください。\n"));
     EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("表示･プリント"));
 
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
@@ -416,7 +418,8 @@ TEST_F(ViewerLoopTest, DeletionWithNothingMarkedLeavesTheViewerRunning)
     startWith(2);
     ts.dialogs.queue(QStringLiteral("OK"));
     EXPECT_FALSE(loop->deleteUnneeded());
-    EXPECT_TRUE(ts.dialogs.transcript.back().text.startsWith(QStringLiteral("「不要」と宣言されているデータ 0件を削除します。")));
+    EXPECT_TRUE(ts.dialogs.transcript.back().text.startsWith(
+        QStringLiteral("「不要」と宣言されているデータ 0件を削除します。")));
     EXPECT_FALSE(loop->ended());
     loop->post(CmdNext);
     EXPECT_EQ(display.shown, QList<int>{1});
@@ -489,7 +492,9 @@ TEST_F(ViewerLoopTest, FirstDrawingOnTheLastDocumentKeepsItsPosition)
 TEST_F(ViewerLoopTest, TheBoxIsGivenABoundedTextOfAHostileSection)
 {
     startWith(2, [](int i, DocFolderBuilder& d) {
-        if (i == 1) d.claims(QStringList{QStringLiteral("【請求項１】"), QStringLiteral("架空の装置1。")} + QStringList(1'200'000, QStringLiteral("x")));
+        if (i == 1)
+            d.claims(QStringList{QStringLiteral("【請求項１】"), QStringLiteral("架空の装置1。")} +
+                     QStringList(1'200'000, QStringLiteral("x")));
         else d.field({QString(3'000'000, QLatin1Char('y'))});
     });
     const auto bounded = [this](bool cut) {

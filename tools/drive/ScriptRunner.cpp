@@ -50,7 +50,8 @@ using shared::ui::ScriptControl;
 
 namespace {
 const QString kScriptDir = QStringLiteral("$SCRIPT_DIR");
-const QString kNothingKept = QStringLiteral("tovrin-drive: nothing printed is kept (give --pdf FILE or set TOVRIN_PDF_OUTPUT)\n");
+const QString kNothingKept =
+    QStringLiteral("tovrin-drive: nothing printed is kept (give --pdf FILE or set TOVRIN_PDF_OUTPUT)\n");
 
 QString absoluteIn(const QString& folder, const QString& path)
 {
@@ -84,7 +85,8 @@ ScriptRunner::ScriptRunner(const Options& options) : m_options(options)
             said = true;
         });
     }
-    m_rt->http = std::make_unique<platform::QtHttp>(platform::parseHostMap(qEnvironmentVariable("TOVRIN_HOST_MAP")), &m_rt->log);
+    m_rt->http =
+        std::make_unique<platform::QtHttp>(platform::parseHostMap(qEnvironmentVariable("TOVRIN_HOST_MAP")), &m_rt->log);
     m_rt->launcher = std::make_unique<platform::RecordingLauncher>(&m_rt->log);
     m_rt->clock = std::make_unique<platform::FixedClock>();
     m_rt->programEnd = std::make_unique<platform::RecordingProgramEnd>(&m_rt->log);
@@ -415,12 +417,11 @@ const QList<ScriptRunner::Command>& ScriptRunner::commands()
          QStringLiteral("the folder that holds Database_Data, as TOVRIN_DATA_ROOT"), &S::cmdDataRoot},
         {1, 2, 0, 0, 0, QStringLiteral("today YYYY-MM-DD [HH:MM:SS]"),
          QStringLiteral("the fixed clock (09:00:00 without a time)"), &S::cmdToday},
-        {0, -1, 0, 0, 0, QStringLiteral("clipboard TEXT"),
-         QStringLiteral("the clipboard's text"), &S::cmdClipboard},
+        {0, -1, 0, 0, 0, QStringLiteral("clipboard TEXT"), QStringLiteral("the clipboard's text"), &S::cmdClipboard},
         {1, 1, 1, 1, 0, QStringLiteral("clipboard-file FILE"),
          QStringLiteral("the clipboard's text from a file (UTF-8, else Shift-JIS)"), &S::cmdClipboardFile},
-        {2, 2, 0, 0, 0, QStringLiteral("host NAME 127.0.0.1:PORT"),
-         QStringLiteral("an entry of the host map"), &S::cmdHost},
+        {2, 2, 0, 0, 0, QStringLiteral("host NAME 127.0.0.1:PORT"), QStringLiteral("an entry of the host map"),
+         &S::cmdHost},
         {0, -1, 0, 0, 0, QStringLiteral("fail-start [PROGRAM]"),
          QStringLiteral("the next start of an outside program fails, as a missing program's would; with PROGRAM, its "
                         "every start"),
@@ -432,18 +433,17 @@ const QList<ScriptRunner::Command>& ScriptRunner::commands()
         {2, -1, 0, 0, 0, QStringLiteral("state MEMBER VALUE"),
          QStringLiteral("set a shared-state member (array entries as ItemFolders(1,3))"), &S::cmdState},
         {2, 2, 0, 0, 0, QStringLiteral("screen WIDTH HEIGHT"),
-         QStringLiteral("the offscreen screen's size in pixels for the whole run (800 × 800 without it)"), &S::cmdScreen},
+         QStringLiteral("the offscreen screen's size in pixels for the whole run (800 × 800 without it)"),
+         &S::cmdScreen},
         {1, 1, 0, 0, 0, QStringLiteral("open WINDOW"),
          QStringLiteral("open a window by its name as the program would (its load runs)"), &S::cmdOpen},
         {1, 1, 0, 0, 0, QStringLiteral("close WINDOW"),
          QStringLiteral("press the window's close box (its own close question is answered like any prompt)"),
          &S::cmdClose},
-        {1, 1, 0, 0, 0, QStringLiteral("click W.CONTROL"), QStringLiteral("press a control"),
+        {1, 1, 0, 0, 0, QStringLiteral("click W.CONTROL"), QStringLiteral("press a control"), &S::cmdClick},
+        {1, 1, 0, 0, 0, QStringLiteral("rclick W.CONTROL"), QStringLiteral("a right click on a control"), &S::cmdClick},
+        {1, 1, 0, 0, 0, QStringLiteral("dblclick W.CONTROL"), QStringLiteral("a double click on a control"),
          &S::cmdClick},
-        {1, 1, 0, 0, 0, QStringLiteral("rclick W.CONTROL"),
-         QStringLiteral("a right click on a control"), &S::cmdClick},
-        {1, 1, 0, 0, 0, QStringLiteral("dblclick W.CONTROL"),
-         QStringLiteral("a double click on a control"), &S::cmdClick},
         {1, -1, 0, 0, 0, QStringLiteral("set W.CONTROL VALUE"),
          QStringLiteral("text box text, check box or option button 1/0, list or combo entry by text or #index, drive "
                         "or folder list a path, file list a file name"),
@@ -463,11 +463,11 @@ const QList<ScriptRunner::Command>& ScriptRunner::commands()
         {2, 2, 0, 0, 0, QStringLiteral("follow W.CONTROL TEXT"),
          QStringLiteral("click the link whose text is TEXT in the control's web pane, waiting up to 5 s for it"),
          &S::cmdFollow},
-        {2, 2, 2, 2, 0, QStringLiteral("grab WINDOW FILE.png"),
-         QStringLiteral("a picture of the window as drawn"), &S::cmdGrab},
+        {2, 2, 2, 2, 0, QStringLiteral("grab WINDOW FILE.png"), QStringLiteral("a picture of the window as drawn"),
+         &S::cmdGrab},
         {1, 1, 0, 0, 0, QStringLiteral("wait MS"), QStringLiteral("let events run"), &S::cmdWait},
-        {0, 0, 0, 0, 0, QStringLiteral("expect-end"),
-         QStringLiteral("the session must have ended the program by now"), &S::cmdExpectEnd},
+        {0, 0, 0, 0, 0, QStringLiteral("expect-end"), QStringLiteral("the session must have ended the program by now"),
+         &S::cmdExpectEnd},
         {2, -1, 0, 0, 2, QStringLiteral("on-show WINDOW COMMAND…"),
          QStringLiteral("run COMMAND when WINDOW is next shown; several lines for one window form one batch, "
                         "on-show WINDOW next starts the batch for the showing after it"),
@@ -648,18 +648,13 @@ bool ScriptRunner::cmdKey(const QStringList& a)
 {
     QWidget* w = windowOrControl(a[1]);
     if (!w) return false;
-    static const QHash<QString, int> keys = {{QStringLiteral("Return"), Qt::Key_Return},
-                                             {QStringLiteral("Enter"), Qt::Key_Enter},
-                                             {QStringLiteral("Escape"), Qt::Key_Escape},
-                                             {QStringLiteral("Tab"), Qt::Key_Tab},
-                                             {QStringLiteral("Delete"), Qt::Key_Delete},
-                                             {QStringLiteral("Backspace"), Qt::Key_Backspace},
-                                             {QStringLiteral("Up"), Qt::Key_Up},
-                                             {QStringLiteral("Down"), Qt::Key_Down},
-                                             {QStringLiteral("Left"), Qt::Key_Left},
-                                             {QStringLiteral("Right"), Qt::Key_Right},
-                                             {QStringLiteral("PageUp"), Qt::Key_PageUp},
-                                             {QStringLiteral("PageDown"), Qt::Key_PageDown}};
+    static const QHash<QString, int> keys = {
+        {QStringLiteral("Return"), Qt::Key_Return}, {QStringLiteral("Enter"), Qt::Key_Enter},
+        {QStringLiteral("Escape"), Qt::Key_Escape}, {QStringLiteral("Tab"), Qt::Key_Tab},
+        {QStringLiteral("Delete"), Qt::Key_Delete}, {QStringLiteral("Backspace"), Qt::Key_Backspace},
+        {QStringLiteral("Up"), Qt::Key_Up},         {QStringLiteral("Down"), Qt::Key_Down},
+        {QStringLiteral("Left"), Qt::Key_Left},     {QStringLiteral("Right"), Qt::Key_Right},
+        {QStringLiteral("PageUp"), Qt::Key_PageUp}, {QStringLiteral("PageDown"), Qt::Key_PageDown}};
     int key = keys.value(a[2], 0);
     QString text;
     if (!key && a[2].size() >= 2 && a[2][0] == QLatin1Char('F')) key = Qt::Key_F1 + a[2].mid(1).toInt() - 1;

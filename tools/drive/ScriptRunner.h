@@ -17,7 +17,7 @@ class ScriptRunner {
 public:
     struct Options {
         QString logPath;
-        QString pdfPath;   // else TOVRIN_PDF_OUTPUT, else nothing printed is kept
+        QString pdfPath; // else TOVRIN_PDF_OUTPUT, else nothing printed is kept
         QString statePath;
         QString startFolder;  // relative paths are taken from here; the current folder when empty
         QString scriptFolder; // what $SCRIPT_DIR stands for; the start folder when empty
@@ -31,7 +31,7 @@ public:
         int firstPath = 0; // the arguments firstPath…lastPath (1-based) are paths; 0: none
         int lastPath = 0;  // -1: to the end
         int nested = 0;    // the argument where a command of its own starts (on-show, on-text)
-        QString usage; // the name, then the arguments
+        QString usage;     // the name, then the arguments
         QString meaning;
         bool (ScriptRunner::*run)(const QStringList& args) = nullptr;
         QString name() const { return usage.section(QLatin1Char(' '), 0, 0); }
@@ -123,9 +123,9 @@ private:
     platform::ScriptedDialogs* m_dialogs = nullptr;
     bool m_prepared = false;
     QString m_error;
-    QString m_outputError; // an output that could not be opened before the run
+    QString m_outputError;                              // an output that could not be opened before the run
     QHash<QString, QList<QList<QStringList>>> m_onShow; // window → batches for its next showings
-    QList<QStringList> m_shownPending;                // commands of windows shown, not yet run
+    QList<QStringList> m_shownPending;                  // commands of windows shown, not yet run
     QList<TextWatch> m_onText;
     QString m_deferredError;
     bool m_inDeferred = false;

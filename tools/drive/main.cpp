@@ -19,7 +19,10 @@
 #include <cstdio>
 
 namespace {
-void printErr(const QString& text) { std::fputs(("tovrin-drive: " + text + QLatin1Char('\n')).toUtf8().constData(), stderr); }
+void printErr(const QString& text)
+{
+    std::fputs(("tovrin-drive: " + text + QLatin1Char('\n')).toUtf8().constData(), stderr);
+}
 
 // Sizes the offscreen platform's one screen through its configuration file, which must exist
 // while the application starts; false on another platform.
@@ -27,14 +30,17 @@ bool sizeOffscreenScreen(const QSize& size, const QTemporaryDir& dir)
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.startsWith("offscreen")) return false;
-    const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("Screen")}, {QStringLiteral("x"), 0},
-                             {QStringLiteral("y"), 0}, {QStringLiteral("width"), size.width()},
-                             {QStringLiteral("height"), size.height()}, {QStringLiteral("logicalDpi"), 96},
-                             {QStringLiteral("logicalBaseDpi"), 96}, {QStringLiteral("dpr"), 1}};
+    const QJsonObject screen{{QStringLiteral("name"), QStringLiteral("Screen")},
+                             {QStringLiteral("x"), 0},
+                             {QStringLiteral("y"), 0},
+                             {QStringLiteral("width"), size.width()},
+                             {QStringLiteral("height"), size.height()},
+                             {QStringLiteral("logicalDpi"), 96},
+                             {QStringLiteral("logicalBaseDpi"), 96},
+                             {QStringLiteral("dpr"), 1}};
     const QString file = dir.filePath(QStringLiteral("screen.json"));
     QFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(QJsonDocument(QJsonObject{{QStringLiteral("screens"), QJsonArray{screen}}}).toJson());
     f.close();
     qputenv("QT_QPA_PLATFORM", platform + ":configfile=" + QFile::encodeName(file));
@@ -112,8 +118,8 @@ int main(int argc, char** argv)
         return 2;
     }
     options.scriptFolder = QFileInfo(scriptPath).absolutePath();
-    const auto script = tovrin::drive::ScriptRunner::parse(tovrin::platform::cp932::splitLines(QString::fromUtf8(*bytes)),
-                                                           scriptPath, options);
+    const auto script = tovrin::drive::ScriptRunner::parse(
+        tovrin::platform::cp932::splitLines(QString::fromUtf8(*bytes)), scriptPath, options);
     if (!script.error.isEmpty()) {
         printErr(script.error);
         return 1;

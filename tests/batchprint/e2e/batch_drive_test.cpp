@@ -44,15 +44,15 @@ struct BatchSession {
                                .field({S("【技術分野】本発明は、画像処理装置に関する。")})
                                .drawing());
         const auto folders = test::writeBatch(dir.file(S("data/batch")), docs);
-        script = QStringList{
-            S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
-            S("today 2026-03-09"), S("state ProductTitle TovrinEx"), S("state VersionText V8.342"),
-            S("state BulletGlyph ●"), S("state InputKind 1"), S("state OutputModeCode ") + S(code),
-            // The options window gives the large-drawing codes with "大図面".
-            S("state FigureSize ") + (QStringList{S("12"), S("14"), S("16"), S("22")}.contains(S(code)) ? S("2") : S("1")),
-            S("state OutputOrder 1"), S("state OutputOrderText 番号順"), S("state SortMode 1"),
-            S("state PrintSelection 1"), S("state InputFileName ") + dir.file(S("data/batch")),
-            S("state ItemCount 4"), S("state FolderTotal 1"), S("state FolderCounts 4,")};
+        script = QStringList{S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
+                             S("today 2026-03-09"), S("state ProductTitle TovrinEx"), S("state VersionText V8.342"),
+                             S("state BulletGlyph ●"), S("state InputKind 1"), S("state OutputModeCode ") + S(code),
+                             // The options window gives the large-drawing codes with "大図面".
+                             S("state FigureSize ") +
+                                 (QStringList{S("12"), S("14"), S("16"), S("22")}.contains(S(code)) ? S("2") : S("1")),
+                             S("state OutputOrder 1"), S("state OutputOrderText 番号順"), S("state SortMode 1"),
+                             S("state PrintSelection 1"), S("state InputFileName ") + dir.file(S("data/batch")),
+                             S("state ItemCount 4"), S("state FolderTotal 1"), S("state FolderCounts 4,")};
         for (int i = 0; i < 4; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
         options.logPath = dir.file(S("log.jsonl"));
         options.pdfPath = dir.file(S("batch.pdf"));
@@ -115,13 +115,16 @@ TEST(BatchDrive, JobRunnerHandsTheSortedDocumentsToEachPrintWindow)
         const char* code;
         const char* window;
         const char* end;
-    } cases[] = {{"12", "QZAB21", " 終了 (QZAB21-1) "}, {"22", "QZAB22", "終了 (QZAB22)"}, {"212", "QZAB212", "終了 (QZAB212-1)"}};
+    } cases[] = {{"12", "QZAB21", " 終了 (QZAB21-1) "},
+                 {"22", "QZAB22", "終了 (QZAB22)"},
+                 {"212", "QZAB212", "終了 (QZAB212-1)"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         BatchSession b(c.code);
         const bool ok = b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")});
         const QStringList windows = b.windowsOpened(), prompts = b.prompts();
-        ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << windows.join(S(" ")).toStdString() << "\n"
+        ASSERT_TRUE(ok) << b.error.toStdString() << "\n"
+                        << windows.join(S(" ")).toStdString() << "\n"
                         << prompts.join(S(" | ")).toStdString();
         EXPECT_EQ(windows, (QStringList{S("QZAB2"), S(c.window)}));
         EXPECT_EQ(prompts.last(), S(c.end));
@@ -133,7 +136,8 @@ TEST(BatchDrive, JobRunnerHandsTheSortedDocumentsToEachPrintWindow)
         EXPECT_TRUE(text.contains(QRegularExpression(S("-\\s*1\\s*-"))));
         EXPECT_FALSE(b.sortFileKept());
         const QByteArray keep = qgetenv("BATCH_PDF_DIR");
-        if (!keep.isEmpty()) QFile::copy(b.options.pdfPath, QString::fromLocal8Bit(keep) + S("/") + S(c.window) + S(".pdf"));
+        if (!keep.isEmpty())
+            QFile::copy(b.options.pdfPath, QString::fromLocal8Bit(keep) + S("/") + S(c.window) + S(".pdf"));
     }
 }
 
@@ -145,8 +149,10 @@ TEST(BatchDrive, LongHeadPrintsAboveTheFirstBlock)
     for (const char* code : {"12", "22", "212"}) {
         SCOPED_TRACE(code);
         BatchSession b(code);
-        b.script << S("state HeaderText 知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
-        ASSERT_TRUE(b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")})) << b.error.toStdString();
+        b.script << S(
+            "state HeaderText 知的財産部　特許調査グループ　第二課　２０２６年３月度　定期監視（半導体・電池・光学フィルム）関係者限り");
+        ASSERT_TRUE(b.run({S("answer text:Y"), S("answer OK"), S("open QZAB2"), S("expect-end")}))
+            << b.error.toStdString();
         QProcess proc;
         proc.start(S("pdftotext"), {S("-bbox"), S("-f"), S("1"), S("-l"), S("1"), b.options.pdfPath, S("-")});
         ASSERT_TRUE(proc.waitForFinished(30000));
@@ -160,7 +166,8 @@ TEST(BatchDrive, LongHeadPrintsAboveTheFirstBlock)
         double headBottom = -1, running = -1;
         for (auto it = word.globalMatch(html); it.hasNext();) {
             const auto m = it.next();
-            const double yMin = m.captured(2).toDouble() * ptToMm - margin, yMax = m.captured(4).toDouble() * ptToMm - margin;
+            const double yMin = m.captured(2).toDouble() * ptToMm - margin,
+                         yMax = m.captured(4).toDouble() * ptToMm - margin;
             SCOPED_TRACE(m.captured(5).toStdString());
             EXPECT_LE(m.captured(3).toDouble() * ptToMm, paperW - margin + 0.2);
             EXPECT_LE(yMax, paperH - 2 * margin + 0.2);
@@ -171,7 +178,8 @@ TEST(BatchDrive, LongHeadPrintsAboveTheFirstBlock)
         ASSERT_GT(running, 0);
         EXPECT_LT(headBottom, running);
         const QByteArray keep = qgetenv("BATCH_PDF_DIR");
-        if (!keep.isEmpty()) QFile::copy(b.options.pdfPath, QString::fromLocal8Bit(keep) + S("/long-head-") + S(code) + S(".pdf"));
+        if (!keep.isEmpty())
+            QFile::copy(b.options.pdfPath, QString::fromLocal8Bit(keep) + S("/long-head-") + S(code) + S(".pdf"));
     }
 }
 
@@ -193,9 +201,9 @@ TEST(BatchDrive, AbortAfterTheFirstBlockLeavesNoPdfAndKeepsTheSortFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.press);
         BatchSession b(c.code);
-        const bool ok = b.run({S("answer text:Y"), S("answer Yes"),
-                               S("on-text %1 \"%2\" %3").arg(S(c.watch), S(c.text), S(c.press)), S("open QZAB2"),
-                               S("expect-end")});
+        const bool ok =
+            b.run({S("answer text:Y"), S("answer Yes"),
+                   S("on-text %1 \"%2\" %3").arg(S(c.watch), S(c.text), S(c.press)), S("open QZAB2"), S("expect-end")});
         ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << b.prompts().join(S(" | ")).toStdString();
         const QStringList prompts = b.prompts();
         EXPECT_EQ(prompts.last(), S("中止しますか？"));
@@ -262,7 +270,8 @@ TEST(BatchDrive, MarkFileInCapitalsSetInTheViewerLeavesTheDocumentOut)
                                S("state DataFolder ") + b.dir.file(S("data")), S("answer text:Y"), S("answer OK"),
                                S("open QZAB2"), S("expect-end")});
         ASSERT_TRUE(ok) << b.error.toStdString() << "\n" << b.prompts().join(S(" | ")).toStdString();
-        const QString text = code == std::string("7") ? platform::cp932::decode(test::readAll(list)) : pdfText(b.options.pdfPath);
+        const QString text =
+            code == std::string("7") ? platform::cp932::decode(test::readAll(list)) : pdfText(b.options.pdfPath);
         for (const char* kept : {"紙送り装置その1", "紙送り装置その3", "紙送り装置その4"})
             EXPECT_TRUE(text.contains(S(kept))) << kept << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(S("紙送り装置その2"))) << text.toStdString();
@@ -309,7 +318,8 @@ TEST(BatchDrive, SurfaceDumpHoldsTheSummaryAndTheDropClock)
         QStringList tail{S("state HeaderText 架空調査"), S("answer text:Y"), S("answer OK")};
         // Watchers of one text run in order: the drop, then the dump.
         if (c.dropClock) tail << S("on-text %1.Picture3 \"%2\" drop %1.Frame1 %3").arg(w, S(c.watch), b.dir.path());
-        tail << S("on-text %1.Picture3 \"%2\" dump %1.Surface").arg(w, S(c.watch)) << S("open QZAB2") << S("expect-end");
+        tail << S("on-text %1.Picture3 \"%2\" dump %1.Surface").arg(w, S(c.watch)) << S("open QZAB2")
+             << S("expect-end");
         ASSERT_TRUE(b.run(tail)) << b.error.toStdString();
         QString surface;
         for (const auto& e : logEntries(b.options.logPath))
@@ -317,6 +327,7 @@ TEST(BatchDrive, SurfaceDumpHoldsTheSummaryAndTheDropClock)
         EXPECT_TRUE(surface.contains(S("ヘッダー＝架空調査"))) << surface.toStdString();
         EXPECT_TRUE(surface.contains(S("出力順序=番号順"))) << surface.toStdString();
         // The clock's time stands on a line of its own.
-        EXPECT_EQ(surface.contains(QRegularExpression(S("(^|\n)\\d\\d:\\d\\d:\\d\\d($|\n)"))), c.dropClock) << surface.toStdString();
+        EXPECT_EQ(surface.contains(QRegularExpression(S("(^|\n)\\d\\d:\\d\\d:\\d\\d($|\n)"))), c.dropClock)
+            << surface.toStdString();
     }
 }

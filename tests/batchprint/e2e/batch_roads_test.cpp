@@ -14,22 +14,34 @@ std::vector<BatchRoad> printerRoads()
     const QString field = QStringLiteral("field"), problem = QStringLiteral("problem"), means = QStringLiteral("means"),
                   claims = QStringLiteral("claims");
     return {
-        {"QZAB21 three a page (code 11)", {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")},
+        {"QZAB21 three a page (code 11)",
+         {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")},
          {{field, problem, means}, true, 1, true}},
-        {"QZAB21 three a page, large drawing (code 12)", {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option24")},
+        {"QZAB21 three a page, large drawing (code 12)",
+         {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option24")},
          {{field, problem, means}, true, 1, true}},
-        {"QZAB21 three a page, claims (code 13)", {QStringLiteral("Option1"), QStringLiteral("Option9"), QStringLiteral("Option23")},
+        {"QZAB21 three a page, claims (code 13)",
+         {QStringLiteral("Option1"), QStringLiteral("Option9"), QStringLiteral("Option23")},
          {{field, problem, claims}, true, 1, true}},
-        {"QZAB21 three a page, claims, large drawing (code 14)", {QStringLiteral("Option1"), QStringLiteral("Option9"), QStringLiteral("Option24")},
+        {"QZAB21 three a page, claims, large drawing (code 14)",
+         {QStringLiteral("Option1"), QStringLiteral("Option9"), QStringLiteral("Option24")},
          {{field, problem, claims}, true, 1, true}},
         // The means follows a short abstract.
-        {"QZAB21 three a page, means with room (code 15)", {QStringLiteral("Option1"), QStringLiteral("Option10"), QStringLiteral("Option23")},
+        {"QZAB21 three a page, means with room (code 15)",
+         {QStringLiteral("Option1"), QStringLiteral("Option10"), QStringLiteral("Option23")},
          {{field, problem, means}, true, 1, true}},
-        {"QZAB21 three a page, means with room, large drawing (code 16)", {QStringLiteral("Option1"), QStringLiteral("Option10"), QStringLiteral("Option24")},
+        {"QZAB21 three a page, means with room, large drawing (code 16)",
+         {QStringLiteral("Option1"), QStringLiteral("Option10"), QStringLiteral("Option24")},
          {{field, problem, means}, true, 1, true}},
-        {"QZAB22 two a page (code 21)", {QStringLiteral("Option2"), QStringLiteral("Option23")}, {{field, problem, means}, true, 1, true}},
-        {"QZAB22 two a page, large drawing (code 22)", {QStringLiteral("Option2"), QStringLiteral("Option24")}, {{field, problem, means}, true, 1, true}},
-        {"QZAB212 six a page (code 212)", {QStringLiteral("Option22"), QStringLiteral("Option9")}, {{field, problem}, true, 1, true}},
+        {"QZAB22 two a page (code 21)",
+         {QStringLiteral("Option2"), QStringLiteral("Option23")},
+         {{field, problem, means}, true, 1, true}},
+        {"QZAB22 two a page, large drawing (code 22)",
+         {QStringLiteral("Option2"), QStringLiteral("Option24")},
+         {{field, problem, means}, true, 1, true}},
+        {"QZAB212 six a page (code 212)",
+         {QStringLiteral("Option22"), QStringLiteral("Option9")},
+         {{field, problem}, true, 1, true}},
     };
 }
 
@@ -38,8 +50,7 @@ std::vector<BatchRoad> printerRoads()
 TEST(BatchPrinterRoads, EveryPrinterAccountsForEveryFormOfABatch)
 {
     std::vector<const BatchForm*> forms;
-    for (const auto& form : batchForms())
-        forms.push_back(&form);
+    for (const auto& form : batchForms()) forms.push_back(&form);
     forms.push_back(&longestHeadForm());
     for (const auto& road : printerRoads())
         for (const BatchForm* form : forms) {
@@ -63,9 +74,11 @@ TEST(BatchPrinterRoads, EveryBlockAfterAnOverfullOneBeginsAfresh)
     for (auto& doc : b.docs) {
         if (doc.name() != QString(first.number).remove(QLatin1Char('-'))) continue;
         doc.field({QStringLiteral("【技術分野】本発明は") + s("field") + more + QStringLiteral("に関する。")})
-            .abstract({QStringLiteral("【要約】"), QStringLiteral("【課題】") + s("problem") + more + QStringLiteral("。")})
+            .abstract(
+                {QStringLiteral("【要約】"), QStringLiteral("【課題】") + s("problem") + more + QStringLiteral("。")})
             .means({QStringLiteral("【課題を解決するための手段】") + s("means") + more + QStringLiteral("。")})
-            .claims({QStringLiteral("【特許請求の範囲】"), QStringLiteral("【請求項１】") + s("claims") + more + QStringLiteral("。")});
+            .claims({QStringLiteral("【特許請求の範囲】"),
+                     QStringLiteral("【請求項１】") + s("claims") + more + QStringLiteral("。")});
     }
     // Of the overfull document only the number, the title and the first section are sure to show.
     b.holding.records.front().sections.clear();
@@ -77,7 +90,8 @@ TEST(BatchPrinterRoads, EveryBlockAfterAnOverfullOneBeginsAfresh)
         const bool six = road.clicks.front() == QLatin1String("Option22");
         const double pitch = six ? 138 : road.clicks.front() == QLatin1String("Option2") ? 139 : 96;
         for (const auto& order : orders) {
-            const QString roadName = QString::fromUtf8(road.name) + QStringLiteral(", ") + QString::fromUtf8(order.name);
+            const QString roadName =
+                QString::fromUtf8(road.name) + QStringLiteral(", ") + QString::fromUtf8(order.name);
             SCOPED_TRACE(roadName.toStdString());
             // The order is chosen under two a page, where it can be, then the road's own choices.
             BatchRoad r = road;
@@ -89,10 +103,12 @@ TEST(BatchPrinterRoads, EveryBlockAfterAnOverfullOneBeginsAfresh)
             RoadOutput out{printed, run.pictures, run.lastPrompt()};
             RoadShows shows = road.shows;
             // With "分野,要約" first, code 13 prints the means in the claims' place.
-            if (QLatin1String(order.option) == QLatin1String("Option12") && roadName.contains(QStringLiteral("code 13")))
+            if (QLatin1String(order.option) == QLatin1String("Option12") &&
+                roadName.contains(QStringLiteral("code 13")))
                 shows.sections.removeAll(QStringLiteral("claims"));
             const QStringList faults = accountFor(roadName, formName(form.name), b.holding, out, shows);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << printed.toStdString();
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n"
+                                          << printed.toStdString();
             // Six a page prints the field first whatever the order.
             const bool claimsFirst = !six && QLatin1String(order.option) == QLatin1String("Option13");
             EXPECT_TRUE(printed.contains(s(claimsFirst ? "claims" : "field"))) << "the first block's first section";

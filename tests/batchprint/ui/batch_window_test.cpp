@@ -94,7 +94,8 @@ TEST(BatchWindow, AbortNoGoesOnToTheEnd)
     f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("No"), QStringLiteral("OK")});
     f.abortAtFirstDocument(QStringLiteral("QZAB21"), QStringLiteral("Command1"));
     f.ts.windows.load(QStringLiteral("QZAB21"));
-    EXPECT_EQ(f.ts.dialogs.messages(), (QStringList{QStringLiteral("中止しますか？"), QStringLiteral(" 終了 (QZAB21-1) ")}));
+    EXPECT_EQ(f.ts.dialogs.messages(),
+              (QStringList{QStringLiteral("中止しますか？"), QStringLiteral(" 終了 (QZAB21-1) ")}));
     EXPECT_EQ(f.texts(QStringLiteral(" / 4 ")).size(), 4u);
     EXPECT_FALSE(QFile::exists(jobrunner::sortFilePath(f.ts.state())));
 }
@@ -154,7 +155,8 @@ TEST(BatchWindow, ProgressFrameCoversNoPrintedLine)
             EXPECT_GE(frame->y(), surface->textBottom());
             EXPECT_LE(frame->geometry().bottom(), w->height());
             if (qEnvironmentVariableIsSet("TOVRIN_GRAB_DIR"))
-                w->grab().save(qEnvironmentVariable("TOVRIN_GRAB_DIR") + QLatin1Char('/') + name + QStringLiteral("-run.png"));
+                w->grab().save(qEnvironmentVariable("TOVRIN_GRAB_DIR") + QLatin1Char('/') + name +
+                               QStringLiteral("-run.png"));
         });
         f.ts.windows.load(name);
         if (name != QLatin1String("QZAB22")) EXPECT_TRUE(checked);
@@ -167,18 +169,21 @@ TEST(BatchWindow, LongPathInTheProgressBoxIsShortenedInTheMiddle)
 {
     WindowFixture f;
     f.setCode(QStringLiteral("12"));
-    const QString path = QStringLiteral("/srv/調査/2026年度/第三四半期の定期調査/画像処理装置と給紙機構の関連出願/batch20261213");
+    const QString path =
+        QStringLiteral("/srv/調査/2026年度/第三四半期の定期調査/画像処理装置と給紙機構の関連出願/batch20261213");
     f.ts.state().InputFileName = path;
     f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
     f.ts.windows.load(QStringLiteral("QZAB21"));
     auto* w = static_cast<batchprint::ui::BatchPrintWindow*>(f.ts.windows.form(QStringLiteral("QZAB21")));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->progressText(), QStringLiteral("\n") + path + QStringLiteral("　　文字サイズ＝普通\n　　プリント処理中  4/4"));
+    EXPECT_EQ(w->progressText(),
+              QStringLiteral("\n") + path + QStringLiteral("　　文字サイズ＝普通\n　　プリント処理中  4/4"));
     auto* box = w->findChild<QLabel*>(QStringLiteral("Picture3"));
     const QStringList shown = box->text().split(QLatin1Char('\n'));
     ASSERT_EQ(shown.size(), 3);
     const QFontMetrics metrics(box->font());
-    for (const auto& line : shown) EXPECT_LE(metrics.horizontalAdvance(line), box->contentsRect().width()) << line.toStdString();
+    for (const auto& line : shown)
+        EXPECT_LE(metrics.horizontalAdvance(line), box->contentsRect().width()) << line.toStdString();
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("/srv"))) << shown[1].toStdString();
     EXPECT_TRUE(shown[1].contains(QChar(0x2026)));
     EXPECT_TRUE(shown[1].endsWith(QStringLiteral("　　文字サイズ＝普通")));

@@ -61,21 +61,23 @@ TEST(BrowsingDrive, RunnerHandsTheFolderToThePageBrowser)
     int i = 0;
     for (const char* n : {"US1000001B1", "US1000002B1", "work"}) {
         const QString name = QString::fromLatin1(n);
-        const QString path = dir.writeLines(QStringLiteral("d/s-KOB/") + name + QStringLiteral(".htm"),
-                                            {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
-                                             QStringLiteral("<TITLE>") + name + QStringLiteral("</TITLE>"),
-                                             QStringLiteral("<BODY><!TITL>Gadget<!/TITL><CENTER><B>") + name +
-                                                 QStringLiteral("</B></CENTER>"),
-                                             QStringLiteral("<IMAGE src=\"x?ticket=&patent=C\">"), QStringLiteral("</BODY></HTML>")});
+        const QString path = dir.writeLines(
+            QStringLiteral("d/s-KOB/") + name + QStringLiteral(".htm"),
+            {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+             QStringLiteral("<TITLE>") + name + QStringLiteral("</TITLE>"),
+             QStringLiteral("<BODY><!TITL>Gadget<!/TITL><CENTER><B>") + name + QStringLiteral("</B></CENTER>"),
+             QStringLiteral("<IMAGE src=\"x?ticket=&patent=C\">"), QStringLiteral("</BODY></HTML>")});
         script << QStringLiteral("state InputFiles(%1) %2").arg(i++).arg(path);
     }
-    script << QStringLiteral("state FileCount %1").arg(i)
-           << QStringLiteral("open QZAB2") << QStringLiteral("click HTMLBrws.Next") << QStringLiteral("dump HTMLBrws.Text2")
-           << QStringLiteral("click HTMLBrws.Fuyo") << QStringLiteral("answer OK") << QStringLiteral("click HTMLBrws.Trash")
-           << QStringLiteral("dump HTMLBrws.Text2") << QStringLiteral("click HTMLBrws.Bind")
-           << QStringLiteral("set HTMLBrws.Option2 1") << QStringLiteral("answer OK") << QStringLiteral("click HTMLBrws.Command3");
+    script << QStringLiteral("state FileCount %1").arg(i) << QStringLiteral("open QZAB2")
+           << QStringLiteral("click HTMLBrws.Next") << QStringLiteral("dump HTMLBrws.Text2")
+           << QStringLiteral("click HTMLBrws.Fuyo") << QStringLiteral("answer OK")
+           << QStringLiteral("click HTMLBrws.Trash") << QStringLiteral("dump HTMLBrws.Text2")
+           << QStringLiteral("click HTMLBrws.Bind") << QStringLiteral("set HTMLBrws.Option2 1")
+           << QStringLiteral("answer OK") << QStringLiteral("click HTMLBrws.Command3");
     const auto log = run(dir, script, QStringLiteral("browser"));
-    EXPECT_EQ(dumps(log, QStringLiteral("HTMLBrws.Text2")), (QStringList{QStringLiteral(" 1/ 2"), QStringLiteral(" 0/ 1")}));
+    EXPECT_EQ(dumps(log, QStringLiteral("HTMLBrws.Text2")),
+              (QStringList{QStringLiteral(" 1/ 2"), QStringLiteral(" 0/ 1")}));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("d/s-KOB/US1000002B1.htm"))));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("d/s-KOB/dt/US1000002.png"))));
     const QString joined = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("d/s-KET.htm"))));
@@ -99,15 +101,17 @@ TEST(BrowsingDrive, OpensOfflineWithoutDrawings)
     int i = 0;
     for (const char* n : {"US1000001B1", "US1000002B1", "US1000003B1"}) {
         const QString name = QString::fromLatin1(n);
-        const QString path = dir.writeLines(QStringLiteral("d/s-KOB/") + name + QStringLiteral(".htm"),
-                                            {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
-                                             QStringLiteral("<TITLE>") + name + QStringLiteral("</TITLE>"),
-                                             QStringLiteral("<BODY><CENTER><B>") + name + QStringLiteral("</B></CENTER>"),
-                                             QStringLiteral("<IMAGE src=\"x?ticket=&patent=C\">"), QStringLiteral("</BODY></HTML>")});
+        const QString path =
+            dir.writeLines(QStringLiteral("d/s-KOB/") + name + QStringLiteral(".htm"),
+                           {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+                            QStringLiteral("<TITLE>") + name + QStringLiteral("</TITLE>"),
+                            QStringLiteral("<BODY><CENTER><B>") + name + QStringLiteral("</B></CENTER>"),
+                            QStringLiteral("<IMAGE src=\"x?ticket=&patent=C\">"), QStringLiteral("</BODY></HTML>")});
         script << QStringLiteral("state InputFiles(%1) %2").arg(i++).arg(path);
     }
-    script << QStringLiteral("state FileCount 3") << QStringLiteral("open QZAB2") << QStringLiteral("dump HTMLBrws.Label4")
-           << QStringLiteral("click HTMLBrws.Next") << QStringLiteral("dump HTMLBrws.Text2");
+    script << QStringLiteral("state FileCount 3") << QStringLiteral("open QZAB2")
+           << QStringLiteral("dump HTMLBrws.Label4") << QStringLiteral("click HTMLBrws.Next")
+           << QStringLiteral("dump HTMLBrws.Text2");
     QElapsedTimer t;
     t.start();
     const auto log = run(dir, script, QStringLiteral("offline"));
@@ -120,26 +124,30 @@ TEST(BrowsingDrive, OpensOfflineWithoutDrawings)
               QStringList{QStringLiteral("図面サービスの応答なし（図面なしで表示）")});
     EXPECT_EQ(dumps(log, QStringLiteral("HTMLBrws.Text2")), QStringList{QStringLiteral(" 1/ 3")});
     // Only the probe went out: the pages do not wait for drawings one by one.
-    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const QJsonObject& e) { return e.contains(QStringLiteral("http")); }), 1);
+    EXPECT_EQ(
+        std::count_if(log.begin(), log.end(), [](const QJsonObject& e) { return e.contains(QStringLiteral("http")); }),
+        1);
 }
 
 // The work-selection screen opens the hyperlink builder, which links the copied numbers.
 TEST(BrowsingDrive, WorkSelectionToHyperlinks)
 {
     test::TempDir dir;
-    const auto log = run(dir,
-                         {QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
-                          QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
-                          QStringLiteral("clipboard \"US5123123, EP512345A1\""), QStringLiteral("open FileSel"),
-                          QStringLiteral("click FileSel.Command6"), QStringLiteral("click FileSel.Command11"),
-                          QStringLiteral("set HyprLink.Option2 1"), QStringLiteral("set HyprLink.Option3 1"),
-                          QStringLiteral("answer OK"), QStringLiteral("click HyprLink.Command1"), QStringLiteral("expect-end")},
-                         QStringLiteral("links"));
+    const auto log =
+        run(dir,
+            {QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+             QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+             QStringLiteral("clipboard \"US5123123, EP512345A1\""), QStringLiteral("open FileSel"),
+             QStringLiteral("click FileSel.Command6"), QStringLiteral("click FileSel.Command11"),
+             QStringLiteral("set HyprLink.Option2 1"), QStringLiteral("set HyprLink.Option3 1"),
+             QStringLiteral("answer OK"), QStringLiteral("click HyprLink.Command1"), QStringLiteral("expect-end")},
+            QStringLiteral("links"));
     const auto state = QJsonDocument::fromJson(test::readAll(dir.file(QStringLiteral("links-state.json")))).object();
     const QString text = state.value(QStringLiteral("LinkSourceText")).toString();
     EXPECT_TRUE(text.contains(QStringLiteral("s1='5123123'.WKU.")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD ")));
-    EXPECT_TRUE(test::readLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).contains(QStringLiteral("HyperLink=01100001")));
+    EXPECT_TRUE(
+        test::readLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).contains(QStringLiteral("HyperLink=01100001")));
 }
 
 // A gazette's list of cited documents, copied and linked for the text pages: the US patent,
@@ -148,17 +156,19 @@ TEST(BrowsingDrive, WorkSelectionToHyperlinks)
 TEST(BrowsingDrive, CitedDocumentListLinkedByOwnKinds)
 {
     test::TempDir dir;
-    const QString list = QStringLiteral("【先行技術文献】\r\n【特許文献１】米国特許第１１７６５４３２号明細書\r\n"
-                                        "【特許文献２】特開２０２５－０３３３０１〜特開２０２５－０３３３０３、ＷＯ２０２３／０４５６７８\r\n");
+    const QString list = QStringLiteral(
+        "【先行技術文献】\r\n【特許文献１】米国特許第１１７６５４３２号明細書\r\n"
+        "【特許文献２】特開２０２５－０３３３０１〜特開２０２５－０３３３０３、ＷＯ２０２３／０４５６７８\r\n");
     const QString clip = dir.write(QStringLiteral("list.txt"), list.toUtf8());
-    const auto log = run(dir,
-                         {QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
-                          QStringLiteral("data-root ") + dir.file(QStringLiteral("root")), QStringLiteral("clipboard-file ") + clip,
-                          QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"),
-                          QStringLiteral("click FileSel.Command11"), QStringLiteral("set HyprLink.Option1 1"),
-                          QStringLiteral("set HyprLink.Option3 1"), QStringLiteral("answer OK"), QStringLiteral("click HyprLink.Command1"),
-                          QStringLiteral("expect-end")},
-                         QStringLiteral("cited"));
+    const auto log =
+        run(dir,
+            {QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
+             QStringLiteral("data-root ") + dir.file(QStringLiteral("root")), QStringLiteral("clipboard-file ") + clip,
+             QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"),
+             QStringLiteral("click FileSel.Command11"), QStringLiteral("set HyprLink.Option1 1"),
+             QStringLiteral("set HyprLink.Option3 1"), QStringLiteral("answer OK"),
+             QStringLiteral("click HyprLink.Command1"), QStringLiteral("expect-end")},
+            QStringLiteral("cited"));
     const auto state = QJsonDocument::fromJson(test::readAll(dir.file(QStringLiteral("cited-state.json")))).object();
     const QString text = state.value(QStringLiteral("LinkSourceText")).toString();
     // Each link's key: the USPTO number, or Espacenet's PN.

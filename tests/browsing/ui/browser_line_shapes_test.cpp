@@ -48,20 +48,23 @@ struct NoViewLoads : QWebEngineUrlRequestInterceptor {
 // A page as the splitter writes it, the shape between its memo block and its abstract.
 void writePage(const test::TempDir& dir, const QString& folder, const QString& number, Shape shape)
 {
-    const QStringList head{QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
-                           QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"),
-                           QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>"),
-                           QStringLiteral("<BODY><!TITL>Fictional gadget ") + number + QStringLiteral("<!/TITL>"),
-                           QStringLiteral("<CENTER><B>") + number + QStringLiteral("</B></CENTER>"),
-                           QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>"),
-                           QStringLiteral("<P>-</P>")};
-    const QStringList tail{QStringLiteral("<B>Abstract:</B> A fictional gadget."),
-                           QStringLiteral("<IMAGE width=200 Align=left src=\"http://pw.test/cgi-bin/getclip?ticket=&patent=C1\">"),
-                           QStringLiteral("</BODY></HTML>")};
+    const QStringList head{
+        QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+        QStringLiteral("<META http-equiv=\"Content-Type\" content=\"text/html; charset=Shift_JIS\">"),
+        QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>"),
+        QStringLiteral("<BODY><!TITL>Fictional gadget ") + number + QStringLiteral("<!/TITL>"),
+        QStringLiteral("<CENTER><B>") + number + QStringLiteral("</B></CENTER>"),
+        QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>"),
+        QStringLiteral("<P>-</P>")};
+    const QStringList tail{
+        QStringLiteral("<B>Abstract:</B> A fictional gadget."),
+        QStringLiteral("<IMAGE width=200 Align=left src=\"http://pw.test/cgi-bin/getclip?ticket=&patent=C1\">"),
+        QStringLiteral("</BODY></HTML>")};
     const auto bytes = [](const QStringList& lines) {
         return platform::cp932::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     };
-    writeShaped(dir, folder + QLatin1Char('/') + number + QStringLiteral(".htm"), bytes(head), shape, bytes(tail), kFillerBytes);
+    writeShaped(dir, folder + QLatin1Char('/') + number + QStringLiteral(".htm"), bytes(head), shape, bytes(tail),
+                kFillerBytes);
 }
 
 // A file the browser wrote, with each shape's filler (between "<P>-</P>" and the abstract, its
@@ -121,7 +124,8 @@ QString browse(const test::TempDir& dir, const QString& folder, Shape shape)
     b->buttonClick(QStringLiteral("Next")); // position 1: the second page
     out << QStringLiteral("view:") + withoutFiller(view, shape);
     b->buttonClick(QStringLiteral("Fuyo"));
-    out << QStringLiteral("marked:") + withoutFiller(second, shape) << QStringLiteral("marked view:") + withoutFiller(view, shape);
+    out << QStringLiteral("marked:") + withoutFiller(second, shape)
+        << QStringLiteral("marked view:") + withoutFiller(view, shape);
     // The discard asks, and Cancel keeps the page.
     ts.dialogs.queue(QStringLiteral("Cancel"));
     b->buttonClick(QStringLiteral("Trash"));

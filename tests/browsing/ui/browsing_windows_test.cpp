@@ -49,13 +49,16 @@ const QByteArray kPng = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(16, 'x')
 
 QStringList page(const QString& number)
 {
-    return {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"), QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>"),
-            QStringLiteral("<BODY><!TITL>Fictional gadget ") + number + QStringLiteral("<!/TITL>"),
-            QStringLiteral("<CENTER><B>") + number + QStringLiteral("</B></CENTER>"),
-            QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>"),
-            QStringLiteral("<B>Abstract:</B> A fictional gadget."),
-            QStringLiteral("<IMAGE width=200 Align=left src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&patent=C1\">"),
-            QStringLiteral("</BODY></HTML>")};
+    return {
+        QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
+        QStringLiteral("<TITLE>") + number + QStringLiteral("</TITLE>"),
+        QStringLiteral("<BODY><!TITL>Fictional gadget ") + number + QStringLiteral("<!/TITL>"),
+        QStringLiteral("<CENTER><B>") + number + QStringLiteral("</B></CENTER>"),
+        QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 </font><!■><br>"),
+        QStringLiteral("<B>Abstract:</B> A fictional gadget."),
+        QStringLiteral(
+            "<IMAGE width=200 Align=left src=\"http://patentweb.example.com:80/cgi-bin/getclip?ticket=&patent=C1\">"),
+        QStringLiteral("</BODY></HTML>")};
 }
 
 struct BrowserFixture : ::testing::Test {
@@ -77,8 +80,9 @@ struct BrowserFixture : ::testing::Test {
         s.SourceFolder = folder;
         s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
         s.ProductTitle = QStringLiteral("Tovrin");
-        const QStringList names = {QStringLiteral("US1000001B1.htm"), QStringLiteral("US1000002B1.htm"), QStringLiteral("work.htm"),
-                                   QStringLiteral("US1000003B1.htm"), QStringLiteral("x.png")};
+        const QStringList names = {QStringLiteral("US1000001B1.htm"), QStringLiteral("US1000002B1.htm"),
+                                   QStringLiteral("work.htm"), QStringLiteral("US1000003B1.htm"),
+                                   QStringLiteral("x.png")};
         int i = 0;
         for (const auto& n : names) {
             const QString path = n.endsWith(QLatin1String(".htm")) && !n.startsWith(QLatin1String("work"))
@@ -144,8 +148,8 @@ TEST_F(BrowserFixture, PagesFromTheEndOfTheListAndJumps)
     b->buttonClick(QStringLiteral("Back"));
     EXPECT_EQ(counter(b), QStringLiteral(" 1/ 3"));
 
-    ts.dialogs.queue({QStringLiteral("text:0"), QStringLiteral("text:abc"), QStringLiteral("text:9"), QStringLiteral("text:0.5"),
-                      QStringLiteral("text:2")});
+    ts.dialogs.queue({QStringLiteral("text:0"), QStringLiteral("text:abc"), QStringLiteral("text:9"),
+                      QStringLiteral("text:0.5"), QStringLiteral("text:2")});
     b->buttonClick(QStringLiteral("Jump"));
     EXPECT_EQ(ts.dialogs.transcript.size(), 5u);
     EXPECT_EQ(ts.dialogs.transcript.front().text, QStringLiteral("何件目にジャンプしますか？"));
@@ -243,7 +247,8 @@ TEST_F(BrowserFixture, MarkAndDiscardAPageOfEachSet)
         EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("この不要ファイルを削除します。（回復不可能です）　"));
         EXPECT_FALSE(QFile::exists(shown)) << shown.toStdString();
         EXPECT_EQ(s.FileCount, left - 1);
-        for (int k = 0; k < left - 1; ++k) EXPECT_EQ(test::readAll(pages[k]), bytes[pages[k]]) << pages[k].toStdString();
+        for (int k = 0; k < left - 1; ++k)
+            EXPECT_EQ(test::readAll(pages[k]), bytes[pages[k]]) << pages[k].toStdString();
     }
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
 }
@@ -258,7 +263,9 @@ TEST_F(BrowserFixture, AMemoBesideForeignBytesLeavesThePage)
     ASSERT_TRUE(lines[memoLine].startsWith(QStringLiteral("<!■メモ>")));
     QByteArray before;
     for (int i = 0; i < lines.size(); ++i) {
-        if (i == memoLine) before += lines[i].toUtf8().replace("【メモ】 ", "【メモ】 " + platform::cp932::encode(QStringLiteral("旧メモ")));
+        if (i == memoLine)
+            before +=
+                lines[i].toUtf8().replace("【メモ】 ", "【メモ】 " + platform::cp932::encode(QStringLiteral("旧メモ")));
         else before += lines[i].toUtf8();
         before += "\r\n";
     }
@@ -273,10 +280,13 @@ TEST_F(BrowserFixture, AMemoBesideForeignBytesLeavesThePage)
     ts.dialogs.queue(QStringLiteral("OK"));
     EXPECT_FALSE(memo->saveMemo());
     EXPECT_EQ(ts.dialogs.messages().last(),
-              QStringLiteral("このページは宣言された文字コード（UTF-8）で読めない文字を含むため、書き換えませんでした。\r\n") + pages[2]);
+              QStringLiteral(
+                  "このページは宣言された文字コード（UTF-8）で読めない文字を含むため、書き換えませんでした。\r\n") +
+                  pages[2]);
     EXPECT_EQ(test::readAll(pages[2]), before);
     EXPECT_TRUE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
-    EXPECT_EQ(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(), QStringLiteral("【メモ】 新しいメモ"));
+    EXPECT_EQ(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText(),
+              QStringLiteral("【メモ】 新しいメモ"));
 }
 
 // A memo block that has lost its "</font>" (edited by hand) cannot take the memo: the save says
@@ -510,9 +520,10 @@ TEST_F(BrowserFixture, NewWindowLinksGoToTheOutsideBrowser)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.href.toStdString());
         ts.launcher.launches.clear();
-        const QString file = dir.writeLines(QStringLiteral("link.htm"),
-                                            {QStringLiteral("<html><body style=\"margin:0\"><a href=\"") + c.href +
-                                             QStringLiteral("\" target=\"_blank\" style=\"display:block;width:100%;height:500px\">[Full/Text]</a>")});
+        const QString file = dir.writeLines(
+            QStringLiteral("link.htm"),
+            {QStringLiteral("<html><body style=\"margin:0\"><a href=\"") + c.href +
+             QStringLiteral("\" target=\"_blank\" style=\"display:block;width:100%;height:500px\">[Full/Text]</a>")});
         bool loaded = false;
         const auto done = QObject::connect(engine, &QWebEngineView::loadFinished, b, [&](bool ok) { loaded = ok; });
         b->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(file);
@@ -611,7 +622,8 @@ TEST_F(BrowserFixture, MemoEditorWritesTheMemoBack)
     box->setPlainText(QStringLiteral("【メモ】 侵害の恐れ\nsecond"));
     ts.dialogs.queue(QStringLiteral("Cancel"));
     EXPECT_FALSE(memo->saveMemo());
-    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("★注意・・・「恐れ」 という言葉が使われています。抄録に追加・保存して問題ありませんか？"));
+    EXPECT_EQ(ts.dialogs.messages().last(),
+              QStringLiteral("★注意・・・「恐れ」 という言葉が使われています。抄録に追加・保存して問題ありませんか？"));
     EXPECT_FALSE(platform::cp932::decode(test::readAll(pages[2])).contains(QStringLiteral("second")));
     memo->grab().save(QStringLiteral("/tmp/browsing-HTMLsrc.png"));
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
@@ -643,8 +655,9 @@ TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
     browsing::ui::registerWindows(ts.windows);
     auto& s = ts.state();
     s.ProgramFolder = dir.path();
-    dir.writeLines(QStringLiteral("QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("Hyperlink=1001011"),
-                                                 QStringLiteral("サーバアドレス１=192.168.10.20"), QStringLiteral("サーバアドレス２=short")});
+    dir.writeLines(QStringLiteral("QZsrk.INF"),
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("Hyperlink=1001011"),
+                    QStringLiteral("サーバアドレス１=192.168.10.20"), QStringLiteral("サーバアドレス２=short")});
     ts.clipboard.setText(QStringLiteral("特開平5-123456"));
     ts.windows.show(QStringLiteral("HyprLink"));
     auto* w = ts.windows.find(QStringLiteral("HyprLink"));
@@ -675,7 +688,8 @@ struct FileLock {
     explicit FileLock(const QString& p) : path(p)
     {
         QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (::geteuid() == 0) immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        if (::geteuid() == 0)
+            immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
     }
     bool locked() const { return ::geteuid() != 0 || immutable; }
     ~FileLock()
@@ -760,14 +774,16 @@ TEST_F(BrowserFixture, AMemoOfALongLineIsEditedWholeAndOneTooLongIsKept)
     ASSERT_TRUE(memo);
     auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
     EXPECT_FALSE(box->isReadOnly());
-    EXPECT_EQ(box->toPlainText(), QStringLiteral("【メモ】 ") + run + QString(lines).replace(QStringLiteral("<br>\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("【メモ】 ") + run +
+                                      QString(lines).replace(QStringLiteral("<br>\r\n"), QStringLiteral("\n")));
     EXPECT_FALSE(memo->findChild<QLabel*>(QStringLiteral("MemoNote"))->isVisible());
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(box, &key);
     memo->findChild<QAbstractButton*>(QStringLiteral("Save"))->click();
     EXPECT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
     QByteArray expected = before;
-    expected.replace(platform::cp932::encode(QStringLiteral("行</font>")), platform::cp932::encode(QStringLiteral("行x</font>")));
+    expected.replace(platform::cp932::encode(QStringLiteral("行</font>")),
+                     platform::cp932::encode(QStringLiteral("行x</font>")));
     EXPECT_EQ(test::readAll(pages[2]), expected);
 
     // A megabyte line: past what the box takes whole.
@@ -821,8 +837,7 @@ TEST(HyprLinkWindow, AMegabyteLineIsShownInPartAndRunWhole)
     w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
     ASSERT_TRUE(ts.dialogs.messages().value(0).contains(QStringLiteral("ハイパーリンク設定完了")));
     const QString links = ts.clipboard.text();
-    for (const int i : {0, 55000, 109999})
-        EXPECT_TRUE(links.contains(QStringLiteral("EP%1").arg(1000000 + i))) << i;
+    for (const int i : {0, 55000, 109999}) EXPECT_TRUE(links.contains(QStringLiteral("EP%1").arg(1000000 + i))) << i;
     EXPECT_EQ(links.count(QStringLiteral("http")), numbers.size());
 }
 
@@ -867,7 +882,8 @@ TEST(HyprLinkWindow, MissingSettingsFileGetsTheChoiceLine)
     ts.dialogs.queue(QStringLiteral("OK"));
     w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(ts.clipboard.text(), QStringLiteral("<BR>\r\n"));
-    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))), QStringList{QStringLiteral("HyperLink=10000001")});
+    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))),
+              QStringList{QStringLiteral("HyperLink=10000001")});
 }
 
 TEST(ClipboardTools, QuestionBuilderAndExaminationProgress)
@@ -893,7 +909,8 @@ TEST(ClipboardTools, QuestionBuilderAndExaminationProgress)
     auto* k = qobject_cast<browsing::ui::SinsaKeika*>(ts.windows.find(QStringLiteral("SinsaKeika")));
     ASSERT_TRUE(k);
     EXPECT_EQ(ts.clipboard.text(), QStringLiteral("H03-12345"));
-    EXPECT_TRUE(platform::cp932::decode(test::readAll(dir.file(QStringLiteral("wk.htm")))).contains(QStringLiteral("審査経過の照会サービス")));
+    EXPECT_TRUE(platform::cp932::decode(test::readAll(dir.file(QStringLiteral("wk.htm"))))
+                    .contains(QStringLiteral("審査経過の照会サービス")));
     // Only a web address goes to the desktop's opener.
     k->followLink(QStringLiteral("file:///etc/passwd"));
     k->followLink(QStringLiteral("-x"));

@@ -32,7 +32,8 @@ struct DriveSession {
         options.statePath = dir.file(name + QStringLiteral("-state.json"));
         options.pdfPath = pdf = dir.file(name + QStringLiteral(".pdf"));
         QStringList script{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
-                           QStringLiteral("data-root ") + dir.file(QStringLiteral("root")), QStringLiteral("today 2026-03-09")};
+                           QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
+                           QStringLiteral("today 2026-03-09")};
         script << body;
         bool ok = false;
         {
@@ -54,8 +55,9 @@ struct DriveSession {
         QStringList out;
         for (const auto& e : log)
             if (e.contains(QStringLiteral("launch")))
-                out << (e.value(QStringLiteral("args")).toArray().isEmpty() ? e.value(QStringLiteral("launch")).toString()
-                                                                           : e.value(QStringLiteral("args")).toArray().first().toString());
+                out << (e.value(QStringLiteral("args")).toArray().isEmpty()
+                            ? e.value(QStringLiteral("launch")).toString()
+                            : e.value(QStringLiteral("args")).toArray().first().toString());
         return out;
     }
     QJsonObject lastDump(const QString& control) const
@@ -83,13 +85,16 @@ TEST(CitationDrive, CopiedPageToHtmlReport)
     ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + savedPage(s.dir), QStringLiteral("answer OK"),
                        QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"),
                        QStringLiteral("dump PWCit.Text1"), QStringLiteral("dump PWCit.Option4"),
-                       QStringLiteral("click PWCit.Command2"), QStringLiteral("dump PWCit.Frame2"), QStringLiteral("dump PWCit.Text3"),
-                       QStringLiteral("click PWCit.Command5"), QStringLiteral("expect-end")},
+                       QStringLiteral("click PWCit.Command2"), QStringLiteral("dump PWCit.Frame2"),
+                       QStringLiteral("dump PWCit.Text3"), QStringLiteral("click PWCit.Command5"),
+                       QStringLiteral("expect-end")},
                       QStringLiteral("fulltext")));
-    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral("CTUS5123456.htm"));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text1")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("CTUS5123456.htm"));
     EXPECT_TRUE(s.lastDump(QStringLiteral("PWCit.Option4")).value(QStringLiteral("checked")).toBool());
     EXPECT_TRUE(s.lastDump(QStringLiteral("PWCit.Frame2")).value(QStringLiteral("visible")).toBool());
-    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text3")).value(QStringLiteral("text")).toString(), QStringLiteral("Sony Electronics Inc. "));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text3")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("Sony Electronics Inc. "));
     const QString report = s.dataFile(QStringLiteral("CTUS5123456.htm"));
     const QString html = platform::cp932::decode(test::readAll(report));
     EXPECT_TRUE(html.contains(QStringLiteral("引用特許分析</font>　")));
@@ -108,7 +113,8 @@ TEST(CitationDrive, CopiedNumbersToCountsOnly)
     test::LoopbackServer server;
     const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=&env=cit&patnum=US5123456\">");
     std::vector<test::CitingSpec> citing;
-    for (int i = 0; i < 12; ++i) citing.push_back({QStringLiteral("US60000%1").arg(i, 2, 10, QLatin1Char('0')), "20010101", "Acme Inc."});
+    for (int i = 0; i < 12; ++i)
+        citing.push_back({QStringLiteral("US60000%1").arg(i, 2, 10, QLatin1Char('0')), "20010101", "Acme Inc."});
     test::LoopbackServer::Reply page;
     page.body = (link + test::CitationReply({}, citing)).toLatin1();
     server.onAny(page);
@@ -116,14 +122,15 @@ TEST(CitationDrive, CopiedNumbersToCountsOnly)
     ASSERT_TRUE(s.run({QStringLiteral("host patentweb.example.com ") + server.hostPort(),
                        QStringLiteral("clipboard \"US5123456, us5234567\""), QStringLiteral("open FileSel"),
                        QStringLiteral("click FileSel.Command6"), QStringLiteral("click FileSel.Command13"),
-                       QStringLiteral("dump PWCit.Text6"), QStringLiteral("set PWCit.Check2 1"), QStringLiteral("click PWCit.Command2"),
-                       QStringLiteral("expect-end")},
+                       QStringLiteral("dump PWCit.Text6"), QStringLiteral("set PWCit.Check2 1"),
+                       QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
                       QStringLiteral("numbers")));
     EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text6")).value(QStringLiteral("text")).toString(),
               QStringLiteral("5123456 5234567  合計 2件"));
     const QStringList k = test::readLines(s.dataFile(QStringLiteral("CT5123456-K.csv")));
     EXPECT_EQ(k.mid(2), (QStringList{QStringLiteral("USP No.,被引用回数"), "US5123456, 12", "US5234567, 12"}));
-    EXPECT_EQ(s.launches(), (QStringList{s.dataFile(QStringLiteral("CT5123456-K.csv")), s.dataFile(QStringLiteral("CT5123456-KS.csv"))}));
+    EXPECT_EQ(s.launches(), (QStringList{s.dataFile(QStringLiteral("CT5123456-K.csv")),
+                                         s.dataFile(QStringLiteral("CT5123456-KS.csv"))}));
     EXPECT_FALSE(QFile::exists(s.dataFile(QStringLiteral("CT5123456.htm"))));
 }
 
@@ -145,9 +152,11 @@ TEST(CitationDrive, TodaysNumbersOnTheNumberRoad)
         QStringList targets; // as fetched
         QString message;     // the word when the window opens
     } cases[] = {
-        {"US10987654 B2, US7654321 B1, RE48765, US20240098765 A1", {"US10987654", "US7654321", "USRE48765"},
+        {"US10987654 B2, US7654321 B1, RE48765, US20240098765 A1",
+         {"US10987654", "US7654321", "USRE48765"},
          QStringLiteral("次の番号は対象にしていません；20240098765")},
-        {"US10987654 B2 USRE49012E1 US11765432 US 10,987,654 B2", {"US10987654", "USRE49012", "US11765432"},
+        {"US10987654 B2 USRE49012E1 US11765432 US 10,987,654 B2",
+         {"US10987654", "USRE49012", "US11765432"},
          QStringLiteral("次の番号は重複しているため，１回だけ分析します；10987654")},
     };
     for (const auto& c : cases) {
@@ -156,10 +165,11 @@ TEST(CitationDrive, TodaysNumbersOnTheNumberRoad)
         DriveSession s;
         ASSERT_TRUE(s.run({QStringLiteral("host patentweb.example.com ") + server.hostPort(),
                            QStringLiteral("clipboard \"") + QLatin1String(c.clipboard) + QLatin1Char('"'),
-                           QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("answer OK"),
-                           QStringLiteral("click FileSel.Command13"), QStringLiteral("dump PWCit.Text6"),
-                           QStringLiteral("dump PWCit.Text1"), QStringLiteral("set PWCit.Check2 1"),
-                           QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
+                           QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"),
+                           QStringLiteral("answer OK"), QStringLiteral("click FileSel.Command13"),
+                           QStringLiteral("dump PWCit.Text6"), QStringLiteral("dump PWCit.Text1"),
+                           QStringLiteral("set PWCit.Check2 1"), QStringLiteral("click PWCit.Command2"),
+                           QStringLiteral("expect-end")},
                           QStringLiteral("numbers")));
         QStringList box, paths, rows;
         for (const QString& t : c.targets) {
@@ -169,10 +179,12 @@ TEST(CitationDrive, TodaysNumbersOnTheNumberRoad)
         }
         EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text6")).value(QStringLiteral("text")).toString(),
                   box.join(QLatin1Char(' ')) + QStringLiteral("  合計 3件"));
-        EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral("CT10987654.htm"));
+        EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text1")).value(QStringLiteral("text")).toString(),
+                  QStringLiteral("CT10987654.htm"));
         QStringList prompts;
         for (const auto& e : s.log)
-            if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("msgbox")) prompts << e.value(QStringLiteral("text")).toString();
+            if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("msgbox"))
+                prompts << e.value(QStringLiteral("text")).toString();
         ASSERT_EQ(prompts.size(), 1);
         EXPECT_TRUE(prompts.front().startsWith(c.message)) << prompts.front().toStdString();
         QStringList requested;
@@ -222,19 +234,24 @@ TEST(CitationDrive, OwnersKeepTheirLettersInTheReport)
 {
     DriveSession s;
     test::SavedPageSpec spec;
-    spec.citing = {{"US6000001B1", "19990105", "M&#0252;ller GmbH"}, {"US6000002B1", "20000105", "Bj&#0246;rk AB"},
+    spec.citing = {{"US6000001B1", "19990105", "M&#0252;ller GmbH"},
+                   {"US6000002B1", "20000105", "Bj&#0246;rk AB"},
                    {"US6000003B1", "20010105", QStringLiteral("Gödel Straße Corporation")},
                    {"US6000004B1", "20010105", "M&#0252;ller AG"}};
     for (test::CitingSpec& c : test::FillerCiting()) spec.citing.push_back(std::move(c));
-    const QString path = s.dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
-    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
-                       QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"),
-                       QStringLiteral("dump PWCit.Text2"), QStringLiteral("dump PWCit.Text3"), QStringLiteral("click PWCit.Command6"),
-                       QStringLiteral("expect-end")},
-                      QStringLiteral("letters")));
+    const QString path =
+        s.dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
+    ASSERT_TRUE(
+        s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
+               QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"),
+               QStringLiteral("dump PWCit.Text2"), QStringLiteral("dump PWCit.Text3"),
+               QStringLiteral("click PWCit.Command6"), QStringLiteral("expect-end")},
+              QStringLiteral("letters")));
     // The similar-owner question names both with their letters.
-    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text2")).value(QStringLiteral("text")).toString(), QStringLiteral("Müller GmbH "));
-    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text3")).value(QStringLiteral("text")).toString(), QStringLiteral("Müller AG "));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text2")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("Müller GmbH "));
+    EXPECT_EQ(s.lastDump(QStringLiteral("PWCit.Text3")).value(QStringLiteral("text")).toString(),
+              QStringLiteral("Müller AG "));
     const QByteArray bytes = test::readAll(s.dataFile(QStringLiteral("CTUS5123456.htm")));
     const QString shown = QTextDocumentFragment::fromHtml(platform::cp932::decode(bytes)).toPlainText();
     for (const QString& owner : {QStringLiteral("Müller GmbH"), QStringLiteral("Müller AG"), QStringLiteral("Björk AB"),
@@ -252,11 +269,13 @@ TEST(CitationDrive, UpperCaseSavedPageKeepsItsOwners)
     // A page long enough to be read as the saved page (not as numbers).
     for (test::CitingSpec& c : test::FillerCiting()) spec.citing.push_back(std::move(c));
     QString page = test::SavedCitingPage(spec).join(QStringLiteral("\r\n"));
-    for (const char* mark : {"<tr valign=top>", "<td>", "</td>", "</tr>", "<a href", "<img src", "border=0></a>", "</table>"})
+    for (const char* mark :
+         {"<tr valign=top>", "<td>", "</td>", "</tr>", "<a href", "<img src", "border=0></a>", "</table>"})
         page.replace(QLatin1String(mark), QString::fromLatin1(mark).toUpper());
     const QString path = s.dir.write(QStringLiteral("page.htm"), page.toUtf8());
-    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
-                       QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
+    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"),
+                       QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"),
+                       QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
                       QStringLiteral("upper")));
     const QString html = platform::cp932::decode(test::readAll(s.dataFile(QStringLiteral("CTUS5123456.htm"))));
     EXPECT_TRUE(html.contains(QStringLiteral("<b>Xerox</b>")));
@@ -278,8 +297,9 @@ TEST(CitationDrive, PageSavedByTodaysBrowserKeepsItsListsAndOwners)
     const QString page = test::AsSavedByBrowser(test::SavedCitingPage(spec).join(QStringLiteral("\r\n")));
     ASSERT_TRUE(page.contains(QStringLiteral("Cited:</b>")) && page.contains(QStringLiteral("border=\"0\"></a>")));
     const QString path = s.dir.write(QStringLiteral("page.htm"), page.toUtf8());
-    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
-                       QStringLiteral("click FileSel.Command6"), QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
+    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + path, QStringLiteral("answer OK"),
+                       QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"),
+                       QStringLiteral("click PWCit.Command2"), QStringLiteral("expect-end")},
                       QStringLiteral("today")));
     const QString html = platform::cp932::decode(test::readAll(s.dataFile(QStringLiteral("CTUS5123456.htm"))));
     const qsizetype cited = html.indexOf(QStringLiteral("/Cited Patent "));
@@ -299,13 +319,14 @@ TEST(CitationDrive, PageSavedByTodaysBrowserKeepsItsListsAndOwners)
 TEST(CitationDrive, ChartPrintedAndClosed)
 {
     DriveSession s;
-    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + savedPage(s.dir), QStringLiteral("answer OK"),
-                       QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("set PWCit.Option1 1"),
-                       QStringLiteral("click PWCit.Command2"), QStringLiteral("click PWCit.Command7"), QStringLiteral("answer OK"),
-                       QStringLiteral("click PWCit.Command4"), QStringLiteral("dump PWCit.Command1"),
-                       QStringLiteral("grab PWCit ") + s.dir.file(QStringLiteral("chart.png")), QStringLiteral("click PWCit.Command1"),
-                       QStringLiteral("close PWCit"), QStringLiteral("expect-end")},
-                      QStringLiteral("chart")));
+    ASSERT_TRUE(s.run(
+        {QStringLiteral("clipboard-file ") + savedPage(s.dir), QStringLiteral("answer OK"),
+         QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"),
+         QStringLiteral("set PWCit.Option1 1"), QStringLiteral("click PWCit.Command2"),
+         QStringLiteral("click PWCit.Command7"), QStringLiteral("answer OK"), QStringLiteral("click PWCit.Command4"),
+         QStringLiteral("dump PWCit.Command1"), QStringLiteral("grab PWCit ") + s.dir.file(QStringLiteral("chart.png")),
+         QStringLiteral("click PWCit.Command1"), QStringLiteral("close PWCit"), QStringLiteral("expect-end")},
+        QStringLiteral("chart")));
     EXPECT_TRUE(s.lastDump(QStringLiteral("PWCit.Command1")).value(QStringLiteral("visible")).toBool());
     bool ended = false;
     for (const auto& e : s.log)
@@ -327,14 +348,17 @@ TEST(CitationDrive, AChartOfManyYearsPrintsEverySheet)
     for (int year = 1985; year <= 2021; ++year)
         spec.citing.push_back({QStringLiteral("US65%1B1").arg(year - 1985, 5, 10, QLatin1Char('0')),
                                QString::number(year) + QStringLiteral("0105"), QStringLiteral("Xerox Corporation")});
-    const QString page = s.dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
-    ASSERT_TRUE(s.run({QStringLiteral("clipboard-file ") + page, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
-                       QStringLiteral("click FileSel.Command6"), QStringLiteral("set PWCit.Option1 1"),
-                       QStringLiteral("click PWCit.Command2"), QStringLiteral("click PWCit.Command7"), QStringLiteral("answer OK"),
-                       QStringLiteral("click PWCit.Command4"), QStringLiteral("click PWCit.Command1"), QStringLiteral("close PWCit"),
-                       QStringLiteral("expect-end")},
-                      QStringLiteral("chart-years")));
-    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS")) QFile::copy(s.pdf, QStringLiteral("/tmp/pwcit-chart-years.pdf"));
+    const QString page =
+        s.dir.write(QStringLiteral("page.htm"), test::SavedCitingPage(spec).join(QStringLiteral("\r\n")).toUtf8());
+    ASSERT_TRUE(
+        s.run({QStringLiteral("clipboard-file ") + page, QStringLiteral("answer OK"), QStringLiteral("open FileSel"),
+               QStringLiteral("click FileSel.Command6"), QStringLiteral("set PWCit.Option1 1"),
+               QStringLiteral("click PWCit.Command2"), QStringLiteral("click PWCit.Command7"),
+               QStringLiteral("answer OK"), QStringLiteral("click PWCit.Command4"),
+               QStringLiteral("click PWCit.Command1"), QStringLiteral("close PWCit"), QStringLiteral("expect-end")},
+              QStringLiteral("chart-years")));
+    if (qEnvironmentVariableIsSet("TOVRIN_KEEP_GRABS"))
+        QFile::copy(s.pdf, QStringLiteral("/tmp/pwcit-chart-years.pdf"));
     QMap<QString, QList<test::PdfWord>> years;
     int pages = 0;
     for (const test::PdfWord& w : test::pdfWords(s.pdf)) {
@@ -371,7 +395,8 @@ struct PatentWebHost {
         const QString link = QStringLiteral("<a href=\"/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456\">");
         reply("/cgi-bin/patgo.pl?ticket=4711&env=&patnum=US5123456", QStringLiteral("Loading MPLink ... ") + link);
         std::vector<test::CitingSpec> citing;
-        for (int i = 0; i < 12; ++i) citing.push_back({QStringLiteral("US60000%1").arg(i, 2, 10, QLatin1Char('0')), "20010101", "Acme Inc."});
+        for (int i = 0; i < 12; ++i)
+            citing.push_back({QStringLiteral("US60000%1").arg(i, 2, 10, QLatin1Char('0')), "20010101", "Acme Inc."});
         reply("/cgi-bin/patgo.pl?ticket=4711&env=cit&patnum=US5123456", link + test::CitationReply({}, citing));
     }
     void reply(const QByteArray& path, const QString& body)
@@ -390,12 +415,17 @@ struct PatentWebHost {
 
 QStringList numberRoad(const QString& hostPort)
 {
-    return {QStringLiteral("host patentweb.example.com ") + hostPort, QStringLiteral("clipboard US5123456"),
-            QStringLiteral("open FileSel"), QStringLiteral("click FileSel.Command6"), QStringLiteral("click FileSel.Command13"),
-            QStringLiteral("set PWCit.Check2 1"), QStringLiteral("on-show PatWebIdPasswd dump PatWebIdPasswd.Label4"),
+    return {QStringLiteral("host patentweb.example.com ") + hostPort,
+            QStringLiteral("clipboard US5123456"),
+            QStringLiteral("open FileSel"),
+            QStringLiteral("click FileSel.Command6"),
+            QStringLiteral("click FileSel.Command13"),
+            QStringLiteral("set PWCit.Check2 1"),
+            QStringLiteral("on-show PatWebIdPasswd dump PatWebIdPasswd.Label4"),
             QStringLiteral("on-show PatWebIdPasswd set PatWebIdPasswd.Text1 alice"),
             QStringLiteral("on-show PatWebIdPasswd set PatWebIdPasswd.Text2 k-9"),
-            QStringLiteral("on-show PatWebIdPasswd click PatWebIdPasswd.Command1"), QStringLiteral("click PWCit.Command2"),
+            QStringLiteral("on-show PatWebIdPasswd click PatWebIdPasswd.Command1"),
+            QStringLiteral("click PWCit.Command2"),
             QStringLiteral("expect-end")};
 }
 

@@ -30,8 +30,9 @@ protected:
         auto& s = ts.state();
         s.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
         s.VersionText = QStringLiteral("V8.342");
-        s.InputFileName = dir.writeLines(QStringLiteral("prog/wk.htm"),
-                                         test::familyPage({{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}}}));
+        s.InputFileName =
+            dir.writeLines(QStringLiteral("prog/wk.htm"),
+                           test::familyPage({{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}}}));
         ledger = dir.writeLines(QStringLiteral("fam/daicho.csv"), {QStringLiteral("1,EP512345,Title,Note")});
     }
     PwFam* open()
@@ -41,14 +42,16 @@ protected:
         ts.windows.show(citation::ui::kFamilyWindow);
         return qobject_cast<PwFam*>(ts.windows.form(citation::ui::kFamilyWindow));
     }
-    template <class W>
-    W* control(QWidget* w, const char* name)
+    template <class W> W* control(QWidget* w, const char* name)
     {
         auto* c = w->findChild<W*>(QLatin1String(name));
         EXPECT_TRUE(c) << name;
         return c;
     }
-    QString box(QWidget* w, int i) { return control<QLineEdit>(w, QStringLiteral("Text%1").arg(i).toLatin1().constData())->text(); }
+    QString box(QWidget* w, int i)
+    {
+        return control<QLineEdit>(w, QStringLiteral("Text%1").arg(i).toLatin1().constData())->text();
+    }
 
     test::TempDir dir;
     test::TestSession ts;
@@ -60,7 +63,8 @@ protected:
 TEST_F(PwFamTest, LoadFillsTheBoxesFromTheSettingsAndHidesTheOtherWindows)
 {
     dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
-                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0"), QStringLiteral("ファミリー=/d/a.csv,/d/b.htm,/d/c.htm,知財部,第二課")});
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ファミリー=0"),
+                    QStringLiteral("ファミリー=/d/a.csv,/d/b.htm,/d/c.htm,知財部,第二課")});
     PwFam* w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(box(w, 1), QStringLiteral("/d/a.csv"));
@@ -95,7 +99,8 @@ TEST_F(PwFamTest, TheFileFrameFillsTheBoxOfItsButton)
     control<QLineEdit>(w, "Text2")->setText(dir.file(QStringLiteral("fam/none.htm")));
     control<QPushButton>(w, "Command4")->click();
     EXPECT_EQ(dir1->path(), dir.file(QStringLiteral("fam")));
-    EXPECT_EQ(file1->names(), (QStringList{QStringLiteral("daicho.csv"), QStringLiteral("fam0101.htm"), QStringLiteral("fam0201.htm")}));
+    EXPECT_EQ(file1->names(), (QStringList{QStringLiteral("daicho.csv"), QStringLiteral("fam0101.htm"),
+                                           QStringLiteral("fam0201.htm")}));
     ASSERT_TRUE(file1->scriptSet(QStringLiteral("fam0101.htm")));
     EXPECT_EQ(box(w, 2), dir.file(QStringLiteral("fam/fam0101.htm")));
     EXPECT_TRUE(frame->isVisible());
@@ -138,9 +143,12 @@ TEST_F(PwFamTest, OkRunsTheComparisonAndEndsTheProgram)
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
     EXPECT_TRUE(ts.programEnd.ended());
     EXPECT_FALSE(control<QGroupBox>(w, "Frame2")->isVisible());
-    EXPECT_TRUE(platform::readTextFile(dir.file(QStringLiteral("fam/fam0201/EP0512345.htm"))).value_or(QString()).contains(citation::kFirstReportNotice));
+    EXPECT_TRUE(platform::readTextFile(dir.file(QStringLiteral("fam/fam0201/EP0512345.htm")))
+                    .value_or(QString())
+                    .contains(citation::kFirstReportNotice));
     EXPECT_EQ(platform::readTextLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).value(),
-              QStringList{QStringLiteral("ファミリー=") + ledger + QStringLiteral(",,") + dir.file(QStringLiteral("fam/fam0201.htm")) + QStringLiteral(",知財部")});
+              QStringList{QStringLiteral("ファミリー=") + ledger + QStringLiteral(",,") +
+                          dir.file(QStringLiteral("fam/fam0201.htm")) + QStringLiteral(",知財部")});
 }
 
 TEST_F(PwFamTest, AStoppedRunLeavesTheWindowOpenAndCancelDuringTheRunEndsAtOnce)
@@ -187,10 +195,16 @@ TEST(PwFamMonths, ASenderTheSettingsCannotHoldCostsOnlyTheSender)
         QStringList answers;
     };
     const Month months[] = {
-        {{{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}}}, {}, march, sender,
+        {{{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}}},
+         {},
+         march,
+         sender,
          {QStringLiteral("OK"), QStringLiteral("OK")}},
-        {{{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}, {QStringLiteral("JP0612345")}}}, march, april,
-         aprilSender, {QStringLiteral("OK"), QStringLiteral("OK")}},
+        {{{{QStringLiteral("EP0512345")}, {QStringLiteral("US5123456")}, {QStringLiteral("JP0612345")}}},
+         march,
+         april,
+         aprilSender,
+         {QStringLiteral("OK"), QStringLiteral("OK")}},
     };
     auto openWindow = [&](test::TestSession& ts) {
         citation::ui::registerWindows(ts.windows);
@@ -206,8 +220,7 @@ TEST(PwFamMonths, ASenderTheSettingsCannotHoldCostsOnlyTheSender)
         QWidget* w = openWindow(ts);
         ASSERT_TRUE(w);
         const QStringList texts{ledger, month.previous, month.current, month.sender};
-        for (int i = 0; i < 4; ++i)
-            w->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1))->setText(texts[i]);
+        for (int i = 0; i < 4; ++i) w->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(i + 1))->setText(texts[i]);
         for (const QString& a : month.answers) ts.dialogs.queue(a);
         w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         ASSERT_TRUE(ts.programEnd.ended());
@@ -223,7 +236,8 @@ TEST(PwFamMonths, ASenderTheSettingsCannotHoldCostsOnlyTheSender)
                     .value_or(QString())
                     .contains(QStringLiteral("&#134071;岡")));
     const QStringList settings = platform::readTextLines(dir.file(QStringLiteral("prog/QZsrk.INF"))).value();
-    EXPECT_EQ(settings, QStringList{QStringLiteral("ファミリー=") + ledger + u',' + march + u',' + april + u',' + sender});
+    EXPECT_EQ(settings,
+              QStringList{QStringLiteral("ファミリー=") + ledger + u',' + march + u',' + april + u',' + sender});
 
     test::TestSession may;
     QWidget* w = openWindow(may);

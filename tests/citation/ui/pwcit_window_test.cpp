@@ -58,8 +58,7 @@ struct WindowFixture {
         EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("引例分析終わり")});
         return w;
     }
-    template <class W>
-    static W* control(QWidget* w, const char* name)
+    template <class W> static W* control(QWidget* w, const char* name)
     {
         auto* c = w->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(c, nullptr) << name;
@@ -79,10 +78,12 @@ TEST(PWCitWindow, NumberModeFromTheClipboard)
     EXPECT_TRUE(f.control<QRadioButton>(w, "Option3")->isChecked());
     EXPECT_TRUE(f.control<QRadioButton>(w, "Option2")->isChecked());
     EXPECT_TRUE(f.control<QGroupBox>(w, "Frame5")->isVisible());
-    EXPECT_EQ(f.control<QPlainTextEdit>(w, "Text6")->toPlainText(), QStringLiteral("5123456 5234567 RE35123  合計 3件"));
+    EXPECT_EQ(f.control<QPlainTextEdit>(w, "Text6")->toPlainText(),
+              QStringLiteral("5123456 5234567 RE35123  合計 3件"));
     EXPECT_EQ(f.control<QLineEdit>(w, "Text1")->text(), QStringLiteral("CT5123456.htm"));
     EXPECT_TRUE(f.control<QPlainTextEdit>(w, "Text4")->isReadOnly());
-    EXPECT_TRUE(f.control<QPlainTextEdit>(w, "Text4")->toPlainText().startsWith(QStringLiteral("■ ご参考；番号入力の場合 ■")));
+    EXPECT_TRUE(
+        f.control<QPlainTextEdit>(w, "Text4")->toPlainText().startsWith(QStringLiteral("■ ご参考；番号入力の場合 ■")));
 
     auto* check2 = f.control<QCheckBox>(w, "Check2");
     check2->click();
@@ -199,10 +200,14 @@ TEST(PWCitWindow, PrintedChartNumbersFitTheirColumns)
 {
     WindowFixture f;
     test::SavedPageSpec spec;
-    const QStringList owners = QStringLiteral("Alpha Bravo Charlie Delta Echo Foxtrot Golf Hotel India Juliett Kilo Lima").split(QLatin1Char(' '));
+    const QStringList owners =
+        QStringLiteral("Alpha Bravo Charlie Delta Echo Foxtrot Golf Hotel India Juliett Kilo Lima")
+            .split(QLatin1Char(' '));
     for (int i = 0; i < 12; ++i) {
-        spec.citing.push_back({QStringLiteral("US2001%1A1").arg(i, 7, 10, QLatin1Char('0')), "20010105", owners[i] + QStringLiteral(" Inc.")});
-        spec.citing.push_back({QStringLiteral("US%1B1").arg(6000000 + i), "20010105", owners[i] + QStringLiteral(" Inc.")});
+        spec.citing.push_back({QStringLiteral("US2001%1A1").arg(i, 7, 10, QLatin1Char('0')), "20010105",
+                               owners[i] + QStringLiteral(" Inc.")});
+        spec.citing.push_back(
+            {QStringLiteral("US%1B1").arg(6000000 + i), "20010105", owners[i] + QStringLiteral(" Inc.")});
     }
     auto* w = f.chart(spec);
     ASSERT_NE(w, nullptr);
@@ -227,7 +232,8 @@ TEST(PWCitWindow, AChartOfEighteenYearsGoesOnOverSheetsOnTheWindowAndOnPaper)
     test::SavedPageSpec spec;
     QStringList numbers, years;
     QHash<QString, QString> yearOf;
-    const QString owners[] = {QStringLiteral("Acme Widget Inc."), QStringLiteral("Zenith Optics Ltd."), QStringLiteral("Kobold Motors GmbH")};
+    const QString owners[] = {QStringLiteral("Acme Widget Inc."), QStringLiteral("Zenith Optics Ltd."),
+                              QStringLiteral("Kobold Motors GmbH")};
     auto cite = [&](int year, const QString& owner) {
         const QString number = QStringLiteral("US%1").arg(6000000 + numbers.size());
         spec.citing.push_back({number + QStringLiteral("B1"), QString::number(year) + QStringLiteral("0105"), owner});
@@ -302,13 +308,15 @@ TEST(PWCitWindow, AChartOfEighteenYearsGoesOnOverSheetsOnTheWindowAndOnPaper)
 TEST(PWCitWindow, ADataFolderOutsideShiftJisIsNotWrittenToTheSettings)
 {
     WindowFixture f;
-    const QString settings = f.dir.writeLines(QStringLiteral("prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=/old")});
+    const QString settings = f.dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
+                                              {QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=/old")});
     const QByteArray before = test::readAll(settings);
     f.ts.state().DataFolder = f.dir.mkdir(QStringLiteral("Müller"));
     f.ts.dialogs.queue(QStringLiteral("OK"));
     auto* w = f.open(QStringLiteral("5123456"));
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(f.ts.dialogs.messages(), QStringList{QStringLiteral("このパスはShift-JISで保存できません: ") + f.ts.state().DataFolder});
+    EXPECT_EQ(f.ts.dialogs.messages(),
+              QStringList{QStringLiteral("このパスはShift-JISで保存できません: ") + f.ts.state().DataFolder});
     EXPECT_EQ(test::readAll(settings), before);
     EXPECT_TRUE(f.ts.state().DataFolder.endsWith(QStringLiteral("Müller")));
 }

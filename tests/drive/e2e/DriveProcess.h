@@ -18,8 +18,9 @@ inline const QString kSamples = QStringLiteral(TOVRIN_TEST_DATA "/../../samples"
 // Runs tovrin-drive offscreen in `folder` (the current one when empty), with TOVRIN_PDF_OUTPUT
 // set to `pdfOutput` or unset; its exit code, or -1. What it printed and wrote keeps the rules of
 // every output (its print log and write log are checked; the child has no check of its own).
-inline int runDrive(const QString& script, const QStringList& extra, QString* err = nullptr, const QString& drive = kDrive,
-                    const QString& folder = {}, const QString& pdfOutput = {}, QString* out = nullptr)
+inline int runDrive(const QString& script, const QStringList& extra, QString* err = nullptr,
+                    const QString& drive = kDrive, const QString& folder = {}, const QString& pdfOutput = {},
+                    QString* out = nullptr)
 {
     QProcess p;
     auto env = QProcessEnvironment::systemEnvironment();

@@ -43,9 +43,11 @@ TEST(DriveCommands, HelpTheReadmeAndTheDesignListTheCommandTable)
         return found;
     };
     EXPECT_EQ(tableRows(QStringLiteral("README.md"), QStringLiteral("## Scripted sessions")), rows)
-        << "README rows should be:\n" << rows.join(QLatin1Char('\n')).toStdString();
+        << "README rows should be:\n"
+        << rows.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(tableRows(QStringLiteral("docs/DESIGN.md"), QStringLiteral("## tovrin-drive")), rows)
-        << "docs/DESIGN.md rows should be:\n" << rows.join(QLatin1Char('\n')).toStdString();
+        << "docs/DESIGN.md rows should be:\n"
+        << rows.join(QLatin1Char('\n')).toStdString();
 }
 
 // A document folder dropped on the job runner's frame while it works makes it write the time.
@@ -75,10 +77,10 @@ TEST(DriveCommands, FollowSendsAGuideLinkThroughTheProgramsLinkHandling)
 {
     test::TempDir dir;
     dir.write(QStringLiteral("prog/help-ky.htm"),
-              platform::cp932::encode(QStringLiteral(
-                  "<HTML><BODY><A name=\"ky\">案内</A><BR>"
-                  "<a href=\"http://127.0.0.1:9/more.htm\" target=\"_blank\">続き</a> "
-                  "<a href=\"file:///etc/passwd\" target=\"_blank\">ファイル</a></BODY></HTML>\r\n")));
+              platform::cp932::encode(
+                  QStringLiteral("<HTML><BODY><A name=\"ky\">案内</A><BR>"
+                                 "<a href=\"http://127.0.0.1:9/more.htm\" target=\"_blank\">続き</a> "
+                                 "<a href=\"file:///etc/passwd\" target=\"_blank\">ファイル</a></BODY></HTML>\r\n")));
     const QString log = dir.file(QStringLiteral("log.jsonl"));
     const QString path = dir.write(QStringLiteral("s.tovrin"), "program-folder prog\ndata-root .\nopen FileSel\n"
                                                                "follow FileSel.WB1 ファイル\nfollow FileSel.WB1 続き\n"
@@ -101,9 +103,10 @@ TEST(DriveCommands, ScreenSizesTheOffscreenScreen)
 {
     test::TempDir dir;
     test::copyTree(test::kSamples + QStringLiteral("/batch"), dir.file(QStringLiteral("batch")));
-    QString script = QStringLiteral("screen 1280 1024\nprogram-folder prog\ndata-root .\nstate InputKind 1\n"
-                                    "state OutputModeCode 41\nstate OutputOrder 1\nstate SortMode 1\nstate ClaimScope 1\n"
-                                    "state SourceFolder $SCRIPT_DIR/batch\nstate FolderTotal 1\nstate ItemCount 3\n");
+    QString script =
+        QStringLiteral("screen 1280 1024\nprogram-folder prog\ndata-root .\nstate InputKind 1\n"
+                       "state OutputModeCode 41\nstate OutputOrder 1\nstate SortMode 1\nstate ClaimScope 1\n"
+                       "state SourceFolder $SCRIPT_DIR/batch\nstate FolderTotal 1\nstate ItemCount 3\n");
     int i = 0;
     for (const char* folder : {"2001123456", "2002234567", "2003345678"})
         script += QStringLiteral("state ItemFolders(1,%1) $SCRIPT_DIR/batch/%2\n").arg(++i).arg(QLatin1String(folder));

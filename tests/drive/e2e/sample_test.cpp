@@ -29,15 +29,16 @@ QString pdfText(const QString& pdf)
 void expectSamplePrinted(const QString& pdf)
 {
     const QString printed = pdfText(pdf);
-    for (const char16_t* text : {u"紙送り装置", u"インク残量検出方法", u"画像読取装置", u"給紙カセット", u"●【分野】本発明は、複写機",
-                                 u"●【手段】底板を二本のばねで押し上げる。"})
+    for (const char16_t* text : {u"紙送り装置", u"インク残量検出方法", u"画像読取装置", u"給紙カセット",
+                                 u"●【分野】本発明は、複写機", u"●【手段】底板を二本のばねで押し上げる。"})
         EXPECT_TRUE(printed.contains(QString::fromUtf16(text))) << pdf.toStdString() << printed.toStdString();
     // Newest first, the two of 2003 by their serials (their number lines end "(P…A)").
-    const QStringList order{QStringLiteral("特開2003-401234"), QStringLiteral("特開2003-345678"), QStringLiteral("特開2002-234567"),
-                            QStringLiteral("特開2001-123456")};
+    const QStringList order{QStringLiteral("特開2003-401234"), QStringLiteral("特開2003-345678"),
+                            QStringLiteral("特開2002-234567"), QStringLiteral("特開2001-123456")};
     for (int i = 1; i < order.size(); ++i) {
         EXPECT_GE(printed.indexOf(order[i - 1]), 0) << order[i - 1].toStdString();
-        EXPECT_LT(printed.indexOf(order[i - 1]), printed.indexOf(order[i])) << order[i - 1].toStdString() << " after " << order[i].toStdString();
+        EXPECT_LT(printed.indexOf(order[i - 1]), printed.indexOf(order[i]))
+            << order[i - 1].toStdString() << " after " << order[i].toStdString();
     }
 }
 } // namespace
@@ -49,12 +50,13 @@ TEST(SampleSession, RunsFromACopyAnywhereAndWritesRelativeOutputsWhereStarted)
 {
     TempDir out;
     copyTree(kSamples, out.file(QStringLiteral("s")));
-    out.write(QStringLiteral("s/session.tovrin"), tovrin::test::readAll(kSamples + QStringLiteral("/session.tovrin")) +
-                                                      "grab FileSel w.png\n");
+    out.write(QStringLiteral("s/session.tovrin"),
+              tovrin::test::readAll(kSamples + QStringLiteral("/session.tovrin")) + "grab FileSel w.png\n");
     QDir().mkpath(out.file(QStringLiteral("run")));
     QString err;
     ASSERT_EQ(runDrive(QStringLiteral("../s/session.tovrin"),
-                       {QStringLiteral("--pdf"), QStringLiteral("out.pdf"), QStringLiteral("--state"), QStringLiteral("st.json")},
+                       {QStringLiteral("--pdf"), QStringLiteral("out.pdf"), QStringLiteral("--state"),
+                        QStringLiteral("st.json")},
                        &err, kDrive, out.file(QStringLiteral("run"))),
               0)
         << err.toStdString();
@@ -75,12 +77,15 @@ TEST(SampleSession, PrintsToThePdfOfTheEnvironmentOrSaysNothingIsKept)
     TempDir out;
     copyTree(kSamples, out.file(QStringLiteral("s")));
     QString err;
-    ASSERT_EQ(runDrive(out.file(QStringLiteral("s/session.tovrin")), {}, &err, kDrive, out.path(), QStringLiteral("env.pdf")), 0)
+    ASSERT_EQ(
+        runDrive(out.file(QStringLiteral("s/session.tovrin")), {}, &err, kDrive, out.path(), QStringLiteral("env.pdf")),
+        0)
         << err.toStdString();
     expectSamplePrinted(out.file(QStringLiteral("env.pdf")));
 
     copyTree(kSamples, out.file(QStringLiteral("t")));
-    ASSERT_EQ(runDrive(out.file(QStringLiteral("t/session.tovrin")), {}, &err, kDrive, out.path()), 0) << err.toStdString();
+    ASSERT_EQ(runDrive(out.file(QStringLiteral("t/session.tovrin")), {}, &err, kDrive, out.path()), 0)
+        << err.toStdString();
     EXPECT_EQ(err.count(QStringLiteral("nothing printed is kept")), 1) << err.toStdString();
 }
 
@@ -93,7 +98,8 @@ TEST(SampleSession, OutputsThatCannotBeWrittenFailTheRun)
     const QByteArray session = tovrin::test::readAll(script);
     QString err;
     EXPECT_EQ(runDrive(script, {QStringLiteral("--pdf"), QStringLiteral("no/out.pdf")}, &err, kDrive, out.path()), 1);
-    EXPECT_TRUE(err.contains(QStringLiteral("session.tovrin:18: click KEISIKI.Command1: the printed output could not be written")))
+    EXPECT_TRUE(err.contains(
+        QStringLiteral("session.tovrin:18: click KEISIKI.Command1: the printed output could not be written")))
         << err.toStdString();
     EXPECT_EQ(runDrive(script, {QStringLiteral("--state"), QStringLiteral("no/st.json")}, &err, kDrive, out.path()), 1);
     EXPECT_TRUE(err.contains(QStringLiteral("cannot write the state file ") + out.file(QStringLiteral("no/st.json"))))
@@ -107,7 +113,8 @@ TEST(SampleSession, OutputsThatCannotBeWrittenFailTheRun)
     out.write(QStringLiteral("s/session.tovrin"), session + "clik FileSel.Command1\n");
     QDir(out.file(QStringLiteral("s/program"))).removeRecursively();
     EXPECT_EQ(runDrive(script, {}, &err, kDrive, out.path()), 1);
-    EXPECT_TRUE(err.contains(QStringLiteral("session.tovrin:20: clik FileSel.Command1: unknown command: clik"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("session.tovrin:20: clik FileSel.Command1: unknown command: clik")))
+        << err.toStdString();
     EXPECT_FALSE(QFile::exists(out.file(QStringLiteral("s/program"))));
 }
 
@@ -127,8 +134,11 @@ TEST(SampleSession, InstalledProgramRunsTheSampleWithItsInstalledFiles)
     TempDir out;
     const QString prefix = out.file(QStringLiteral("prefix"));
     QString output;
-    ASSERT_EQ(run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(TOVRIN_BIN_DIR "/.."),
-                                            QStringLiteral("--prefix"), prefix}, &output), 0)
+    ASSERT_EQ(
+        run(QStringLiteral("cmake"),
+            {QStringLiteral("--install"), QStringLiteral(TOVRIN_BIN_DIR "/.."), QStringLiteral("--prefix"), prefix},
+            &output),
+        0)
         << output.toStdString();
 
     const QString entry = prefix + QStringLiteral("/share/applications/tovrin.desktop");
@@ -153,10 +163,12 @@ TEST(SampleSession, InstalledProgramRunsTheSampleWithItsInstalledFiles)
     const QString scriptPath = out.file(QStringLiteral("run/session.tovrin"));
     const QString pdf = out.file(QStringLiteral("printed.pdf"));
     QString err;
-    ASSERT_EQ(runDrive(scriptPath, {QStringLiteral("--pdf"), pdf}, &err, prefix + QStringLiteral("/bin/tovrin-drive")), 0)
+    ASSERT_EQ(runDrive(scriptPath, {QStringLiteral("--pdf"), pdf}, &err, prefix + QStringLiteral("/bin/tovrin-drive")),
+              0)
         << err.toStdString();
     EXPECT_GT(QFileInfo(pdf).size(), 0);
-    EXPECT_EQ(tovrin::test::readAll(out.file(QStringLiteral("run/program/S添付なし.txt"))), QByteArray("site copy\r\n"));
+    EXPECT_EQ(tovrin::test::readAll(out.file(QStringLiteral("run/program/S添付なし.txt"))),
+              QByteArray("site copy\r\n"));
     EXPECT_TRUE(QFile::exists(out.file(QStringLiteral("run/program/QzSrkZ.doc"))));
 }
 

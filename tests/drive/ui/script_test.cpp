@@ -28,7 +28,8 @@ public:
         auto* b = make<QPushButton>(QStringLiteral("Command1"), QStringLiteral("ＯＫ"));
         auto* t = make<QLineEdit>(QStringLiteral("Text1"));
         connect(b, &QPushButton::clicked, this, [this, t] {
-            const bool yes = session().io.dialogs.askYesNo(QStringLiteral("件数は妥当ですか？"), QStringLiteral("確認"));
+            const bool yes =
+                session().io.dialogs.askYesNo(QStringLiteral("件数は妥当ですか？"), QStringLiteral("確認"));
             t->setText(yes ? QStringLiteral("yes") : QStringLiteral("no"));
             if (yes) session().io.programEnd.end(QStringLiteral("done"));
         });
@@ -46,10 +47,11 @@ TEST(Drive, RunsCommandsAndLogsThem)
     o.statePath = dir.file(QStringLiteral("state.json"));
     ScriptRunner runner(o);
     runner.runtime().registry.registerForm(QStringLiteral("Asking"), [](Session& s) { return new AskingForm(s); });
-    const QString script = QStringLiteral("program-folder %1\nstate HeaderText \"A B\"\nstate PatWebReply \"YES T-81x\"\n"
-                                          "state InputFileName http://h/x?password=k-9\nopen Asking\nanswer Yes\n"
-                                          "click Asking.Command1\ndump Asking.Text1\nopen ZZPLACE\nexpect-end\n")
-                               .arg(dir.file(QStringLiteral("prog")));
+    const QString script =
+        QStringLiteral("program-folder %1\nstate HeaderText \"A B\"\nstate PatWebReply \"YES T-81x\"\n"
+                       "state InputFileName http://h/x?password=k-9\nopen Asking\nanswer Yes\n"
+                       "click Asking.Command1\ndump Asking.Text1\nopen ZZPLACE\nexpect-end\n")
+            .arg(dir.file(QStringLiteral("prog")));
     ASSERT_TRUE(runner.run(script.split(QLatin1Char('\n')), QStringLiteral("t"))) << runner.error().toStdString();
     const QString log = QString::fromUtf8(test::readAll(o.logPath));
     EXPECT_TRUE(log.contains(QStringLiteral("\"dialog\":\"msgbox\"")));
@@ -86,9 +88,11 @@ TEST(Drive, FailsOnUnansweredPromptAndUnknownControl)
 
 TEST(Drive, SplitsQuotedArguments)
 {
-    EXPECT_EQ(ScriptRunner::splitCommand(QStringLiteral("set W.Text1 \"a b\"  c")),
-              (QStringList{QStringLiteral("set"), QStringLiteral("W.Text1"), QStringLiteral("a b"), QStringLiteral("c")}));
-    EXPECT_EQ(ScriptRunner::splitCommand(QStringLiteral("clipboard \"\"")), (QStringList{QStringLiteral("clipboard"), QString()}));
+    EXPECT_EQ(
+        ScriptRunner::splitCommand(QStringLiteral("set W.Text1 \"a b\"  c")),
+        (QStringList{QStringLiteral("set"), QStringLiteral("W.Text1"), QStringLiteral("a b"), QStringLiteral("c")}));
+    EXPECT_EQ(ScriptRunner::splitCommand(QStringLiteral("clipboard \"\"")),
+              (QStringList{QStringLiteral("clipboard"), QString()}));
 }
 
 namespace {
@@ -230,7 +234,8 @@ TEST(Drive, DragPressesMovesAndReleasesInControlPixels)
 {
     ScriptRunner runner({});
     DragForm* form = nullptr;
-    runner.runtime().registry.registerForm(QStringLiteral("Drag"), [&form](Session& s) { return form = new DragForm(s); });
+    runner.runtime().registry.registerForm(QStringLiteral("Drag"),
+                                           [&form](Session& s) { return form = new DragForm(s); });
     ASSERT_TRUE(runner.run(lines("open Drag\ndrag Drag.Picture1 30 40 10 10"), QStringLiteral("t")))
         << runner.error().toStdString();
     ASSERT_NE(form, nullptr);
@@ -281,9 +286,11 @@ TEST(Drive, KeysGoToTheWindowsCancelAndDefaultButtons)
 {
     ScriptRunner runner({});
     KeysForm* form = nullptr;
-    runner.runtime().registry.registerForm(QStringLiteral("Keys"), [&form](Session& s) { return form = new KeysForm(s); });
-    ASSERT_TRUE(runner.run(lines("open Keys\nkey Keys Return\nkey Keys Escape\nkey Keys.Text1 Return\nkey Keys.Text1 Escape"),
-                           QStringLiteral("t")))
+    runner.runtime().registry.registerForm(QStringLiteral("Keys"),
+                                           [&form](Session& s) { return form = new KeysForm(s); });
+    ASSERT_TRUE(
+        runner.run(lines("open Keys\nkey Keys Return\nkey Keys Escape\nkey Keys.Text1 Return\nkey Keys.Text1 Escape"),
+                   QStringLiteral("t")))
         << runner.error().toStdString();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->pressed, (QStringList{QStringLiteral("ok"), QStringLiteral("cancel"), QStringLiteral("ok"),
@@ -317,8 +324,10 @@ TEST(Drive, DropsFilesOnTheControlOrThePartUnderItThatTakesThem)
     o.startFolder = dir.path();
     ScriptRunner runner(o);
     KeysForm* form = nullptr;
-    runner.runtime().registry.registerForm(QStringLiteral("Keys"), [&form](Session& s) { return form = new KeysForm(s); });
-    ASSERT_TRUE(runner.run(lines("open Keys\ndrop Keys.Label1 a.txt"), QStringLiteral("t"))) << runner.error().toStdString();
+    runner.runtime().registry.registerForm(QStringLiteral("Keys"),
+                                           [&form](Session& s) { return form = new KeysForm(s); });
+    ASSERT_TRUE(runner.run(lines("open Keys\ndrop Keys.Label1 a.txt"), QStringLiteral("t")))
+        << runner.error().toStdString();
     EXPECT_EQ(form->frame->dropped, QList<QUrl>{QUrl::fromLocalFile(file)});
     const struct {
         const char* line;
@@ -339,15 +348,17 @@ TEST(Drive, ScriptIsCheckedAndItsPathsPlacedBeforeItRuns)
     ScriptRunner::Options o;
     o.startFolder = QStringLiteral("/start");
     o.scriptFolder = QStringLiteral("/scripts");
-    const auto ok = ScriptRunner::parse(lines("# c\ngrab FileSel w.png\nprogram-folder ../p\ndrop W.C a /b $SCRIPT_DIR/c\n"
-                                              "on-show Login grab Login sub/l.png\nset W.Text1 $SCRIPT_DIR/x y\nscreen 1280 1024"),
-                                        QStringLiteral("s"), o);
+    const auto ok =
+        ScriptRunner::parse(lines("# c\ngrab FileSel w.png\nprogram-folder ../p\ndrop W.C a /b $SCRIPT_DIR/c\n"
+                                  "on-show Login grab Login sub/l.png\nset W.Text1 $SCRIPT_DIR/x y\nscreen 1280 1024"),
+                            QStringLiteral("s"), o);
     ASSERT_TRUE(ok.error.isEmpty()) << ok.error.toStdString();
     ASSERT_EQ(ok.lines.size(), 6);
     EXPECT_EQ(ok.lines[0].number, 2);
     EXPECT_EQ(ok.lines[0].args[2], QStringLiteral("/start/w.png"));
     EXPECT_EQ(ok.lines[1].args[1], QStringLiteral("/p"));
-    EXPECT_EQ(ok.lines[2].args.mid(2), (QStringList{QStringLiteral("/start/a"), QStringLiteral("/b"), QStringLiteral("/scripts/c")}));
+    EXPECT_EQ(ok.lines[2].args.mid(2),
+              (QStringList{QStringLiteral("/start/a"), QStringLiteral("/b"), QStringLiteral("/scripts/c")}));
     EXPECT_EQ(ok.lines[3].args[4], QStringLiteral("/start/sub/l.png"));
     EXPECT_EQ(ok.lines[4].args[2], QStringLiteral("/scripts/x"));
     EXPECT_EQ(ok.screen, QSize(1280, 1024));

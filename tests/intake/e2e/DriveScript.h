@@ -31,7 +31,6 @@ struct DriveResult {
     QList<QJsonObject> dialogs() const;
 };
 
-
 inline QJsonObject DriveResult::dump(const QString& control) const
 {
     const auto all = dumps(control);
@@ -66,12 +65,13 @@ inline QList<QJsonObject> DriveResult::dialogs() const
 // Runs a script of tests/data (a path relative to it) after replacing each "${NAME}" by its
 // value; the log and the state go to files in `workFolder`, the printed pages to `pdfPath` when
 // one is given.
-inline DriveResult runDriveScript(const QString& relativePath, const QHash<QString, QString>& vars, const QString& workFolder,
-                                  const QString& pdfPath = {})
+inline DriveResult runDriveScript(const QString& relativePath, const QHash<QString, QString>& vars,
+                                  const QString& workFolder, const QString& pdfPath = {})
 {
     DriveResult r;
     QString text = QString::fromUtf8(readAll(QStringLiteral(TOVRIN_TEST_DATA "/") + relativePath));
-    for (auto it = vars.begin(); it != vars.end(); ++it) text.replace(QStringLiteral("${") + it.key() + QLatin1Char('}'), it.value());
+    for (auto it = vars.begin(); it != vars.end(); ++it)
+        text.replace(QStringLiteral("${") + it.key() + QLatin1Char('}'), it.value());
     drive::ScriptRunner::Options options;
     options.logPath = workFolder + QStringLiteral("/drive-log.jsonl");
     options.statePath = workFolder + QStringLiteral("/drive-state.json");

@@ -14,8 +14,14 @@ struct ClipboardDrive : ::testing::Test {
     test::TempDir dir;
     QHash<QString, QString> vars{{QStringLiteral("TMP"), dir.path()}};
     ClipboardDrive() { qunsetenv("TOVRIN_HOME_URL"); }
-    test::DriveResult run(const char* script) { return test::runDriveScript(QStringLiteral("intake/drive/") + QLatin1String(script), vars, dir.path()); }
-    QString stateText(const test::DriveResult& r, const char* member) { return r.state.value(QLatin1String(member)).toString(); }
+    test::DriveResult run(const char* script)
+    {
+        return test::runDriveScript(QStringLiteral("intake/drive/") + QLatin1String(script), vars, dir.path());
+    }
+    QString stateText(const test::DriveResult& r, const char* member)
+    {
+        return r.state.value(QLatin1String(member)).toString();
+    }
 };
 
 TEST_F(ClipboardDrive, PatentWebPageIsSavedUnderTheProposedName)
@@ -40,7 +46,8 @@ TEST_F(ClipboardDrive, PatentWebPageIsSavedUnderTheProposedName)
     EXPECT_EQ(stateText(r, "SourceFolder"), dir.file(QStringLiteral("home/Database_Data")));
     // The options window classes the saved page as Patent Web too.
     EXPECT_EQ(r.state.value(QStringLiteral("InputKind")).toInt(), 3);
-    EXPECT_EQ(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("caption")).toString(), QStringLiteral("PatentWeb"));
+    EXPECT_EQ(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("caption")).toString(),
+              QStringLiteral("PatentWeb"));
     EXPECT_TRUE(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("visible")).toBool());
     EXPECT_TRUE(r.dump(QStringLiteral("KEISIKI.CheckBox2")).value(QStringLiteral("visible")).toBool());
 }
@@ -58,7 +65,8 @@ TEST_F(ClipboardDrive, APageCopiedFromAUtf8SiteReadsBackAsCopied)
     const QString read = platform::readPageText(file).value_or(QString());
     EXPECT_TRUE(read.startsWith(QStringLiteral("<html><head><meta charset=\"Shift_JIS\">"))) << read.toStdString();
     EXPECT_TRUE(read.contains(QString::fromUtf8("架空電機株式会社 M&#252;ller&#174; US9999999"))) << read.toStdString();
-    EXPECT_EQ(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("caption")).toString(), QStringLiteral("PatentWeb"));
+    EXPECT_EQ(r.dump(QStringLiteral("KEISIKI.Command4")).value(QStringLiteral("caption")).toString(),
+              QStringLiteral("PatentWeb"));
 }
 
 TEST_F(ClipboardDrive, CancelWorksAfterAnEarlyClipboardPress)
@@ -66,11 +74,13 @@ TEST_F(ClipboardDrive, CancelWorksAfterAnEarlyClipboardPress)
     // A home page is set, but "CB/OK" stops the guide timer before its first request.
     test::LoopbackServer server;
     vars[QStringLiteral("PORT")] = QString::number(server.port());
-    dir.writeLines(QStringLiteral("prog/QZsrk.INF"), {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ホームページ=http://guide.example")});
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("ホームページ=http://guide.example")});
     const auto r = run("clipboard_early_cancel.drive");
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_TRUE(r.dump(QStringLiteral("FileSel.Frame2")).value(QStringLiteral("visible")).toBool());
-    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](const QJsonObject& e) { return e.contains(QStringLiteral("end")); }));
+    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(),
+                            [](const QJsonObject& e) { return e.contains(QStringLiteral("end")); }));
 }
 
 TEST_F(ClipboardDrive, FamilyReportGoesStraightToTheJobRunner)
@@ -80,9 +90,13 @@ TEST_F(ClipboardDrive, FamilyReportGoesStraightToTheJobRunner)
     const auto prompts = r.dialogs();
     ASSERT_GE(prompts.size(), 1);
     EXPECT_EQ(prompts[0].value(QStringLiteral("dialog")).toString(), QStringLiteral("msgbox")); // no name asked
-    EXPECT_TRUE(prompts[0].value(QStringLiteral("text")).toString().endsWith(QStringLiteral("★ファミリー特許監視サービス★　（Patent Webデータ）")));
+    EXPECT_TRUE(prompts[0]
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .endsWith(QStringLiteral("★ファミリー特許監視サービス★　（Patent Webデータ）")));
     const QString wk = dir.file(QStringLiteral("prog/wk.htm"));
-    EXPECT_TRUE(test::readAll(wk).startsWith(platform::cp932::encode(QStringLiteral("<HTML><H2>Complete Family Report</H2> US1234567 架空工業株式会社\r\n"))));
+    EXPECT_TRUE(test::readAll(wk).startsWith(platform::cp932::encode(
+        QStringLiteral("<HTML><H2>Complete Family Report</H2> US1234567 架空工業株式会社\r\n"))));
     EXPECT_EQ(stateText(r, "InputFileName"), wk);
     EXPECT_EQ(stateText(r, "OutputModeCode"), QStringLiteral("PwFam"));
     EXPECT_EQ(r.state.value(QStringLiteral("InputKind")).toInt(), 3);
@@ -91,9 +105,11 @@ TEST_F(ClipboardDrive, FamilyReportGoesStraightToTheJobRunner)
     // The job runner hands the family report to the family monitoring.
     bool runnerIsPlaceholder = false;
     for (const auto& e : r.log)
-        if (e.value(QStringLiteral("window")).toString() == QLatin1String("QZAB2") && e.value(QStringLiteral("placeholder")).toBool())
+        if (e.value(QStringLiteral("window")).toString() == QLatin1String("QZAB2") &&
+            e.value(QStringLiteral("placeholder")).toBool())
             runnerIsPlaceholder = true;
-    if (!runnerIsPlaceholder) EXPECT_TRUE(opened.contains(QStringLiteral("PwFam"))) << opened.join(QLatin1Char(',')).toStdString();
+    if (!runnerIsPlaceholder)
+        EXPECT_TRUE(opened.contains(QStringLiteral("PwFam"))) << opened.join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(ClipboardDrive, OtherTextOpensTheWorkSelectionScreen)
@@ -106,7 +122,8 @@ TEST_F(ClipboardDrive, OtherTextOpensTheWorkSelectionScreen)
     EXPECT_TRUE(r.dump(QStringLiteral("FileSel.Frame2")).value(QStringLiteral("visible")).toBool());
     EXPECT_TRUE(r.dump(QStringLiteral("FileSel.Command11")).value(QStringLiteral("enabled")).toBool());
     EXPECT_FALSE(r.dump(QStringLiteral("FileSel.Command12")).value(QStringLiteral("enabled")).toBool());
-    EXPECT_EQ(r.dump(QStringLiteral("FileSel.Command12")).value(QStringLiteral("caption")).toString(), QStringLiteral("２．特許番号から抄録の作成"));
+    EXPECT_EQ(r.dump(QStringLiteral("FileSel.Command12")).value(QStringLiteral("caption")).toString(),
+              QStringLiteral("２．特許番号から抄録の作成"));
     EXPECT_EQ(r.openedWindows(), QStringList{QStringLiteral("FileSel")});
 }
 
@@ -117,7 +134,8 @@ TEST_F(ClipboardDrive, CancelledSaveEndsTheProgram)
     EXPECT_EQ(r.openedWindows(), QStringList{QStringLiteral("FileSel")});
     EXPECT_TRUE(stateText(r, "InputFileName").isEmpty());
     EXPECT_TRUE(stateText(r, "OutputModeCode").isEmpty());
-    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [](const QJsonObject& e) { return e.contains(QStringLiteral("end")); }));
+    EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(),
+                            [](const QJsonObject& e) { return e.contains(QStringLiteral("end")); }));
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("home/Database_Data"))).entryList(QDir::Files).isEmpty());
 }
 

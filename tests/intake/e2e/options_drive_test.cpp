@@ -31,8 +31,8 @@ test::DriveResult runToTheRunner(const QStringList& script, const test::TempDir&
     test::DriveResult r;
     {
         drive::ScriptRunner runner(o);
-        runner.runtime().registry.registerForm(QStringLiteral("QZAB2"),
-                                               [](Session& s) { return new shared::ui::Form(s, QStringLiteral("QZAB2")); });
+        runner.runtime().registry.registerForm(
+            QStringLiteral("QZAB2"), [](Session& s) { return new shared::ui::Form(s, QStringLiteral("QZAB2")); });
         r.ok = runner.run(script, QStringLiteral("options"));
         r.error = runner.error();
     }
@@ -47,24 +47,24 @@ TEST(OptionsDrive, BatchSessionFromStateToTheRunner)
     test::TempDir dir;
     const QString prog = dir.mkdir(QStringLiteral("prog"));
     dir.write(QStringLiteral("data/batch/00000001/bij"), "x");
-    dir.writeLines(QStringLiteral("prog/QZsrk.INF"), shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data"))));
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
+                   shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data"))));
     const QString batch = dir.file(QStringLiteral("data/batch"));
-    const QString script = QStringLiteral(
-                               "program-folder %1\n"
-                               "today 2004-03-15\n"
-                               "state ProductTitle TovrinEx\n"
-                               "state InputFileName %2/\n"
-                               "state SourceFolder %2\n"
-                               "state ItemFolders(1,1) %2/00000001\n"
-                               "state FolderTotal 1\n"
-                               "open KEISIKI\n"
-                               "answer OK\n"
-                               "rclick KEISIKI.Option4\n"
-                               "click KEISIKI.Option1\n"
-                               "click KEISIKI.Option9\n"
-                               "click KEISIKI.Option24\n"
-                               "dump KEISIKI.Frame3\n"
-                               "click KEISIKI.Command1\n")
+    const QString script = QStringLiteral("program-folder %1\n"
+                                          "today 2004-03-15\n"
+                                          "state ProductTitle TovrinEx\n"
+                                          "state InputFileName %2/\n"
+                                          "state SourceFolder %2\n"
+                                          "state ItemFolders(1,1) %2/00000001\n"
+                                          "state FolderTotal 1\n"
+                                          "open KEISIKI\n"
+                                          "answer OK\n"
+                                          "rclick KEISIKI.Option4\n"
+                                          "click KEISIKI.Option1\n"
+                                          "click KEISIKI.Option9\n"
+                                          "click KEISIKI.Option24\n"
+                                          "dump KEISIKI.Frame3\n"
+                                          "click KEISIKI.Command1\n")
                                .arg(prog, batch);
     const auto r = runToTheRunner(script.split(QLatin1Char('\n')), dir);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -75,7 +75,8 @@ TEST(OptionsDrive, BatchSessionFromStateToTheRunner)
         if (e.value(S("dialog")).toString() == S("msgbox"))
             help = e.value(S("title")).toString() == S("全クレーム・図の説明");
         if (e.value(S("control")).toString() == S("KEISIKI.Frame3")) frame3 = e.value(S("enabled")).toBool();
-        if (e.value(S("window")).toString() == S("QZAB2") && e.value(S("event")).toString() == S("open")) runner2 = true;
+        if (e.value(S("window")).toString() == S("QZAB2") && e.value(S("event")).toString() == S("open"))
+            runner2 = true;
     }
     EXPECT_TRUE(help);
     EXPECT_TRUE(frame3);
@@ -93,7 +94,8 @@ TEST(OptionsDrive, EnterOnTheFocusedCancelStoresNothing)
 {
     test::TempDir dir;
     dir.write(QStringLiteral("data/batch/00000001/bij"), "x");
-    dir.writeLines(QStringLiteral("prog/QZsrk.INF"), shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data"))));
+    dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
+                   shared::settings::defaultLines(QString(), dir.file(QStringLiteral("data"))));
     const QByteArray before = test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF")));
     const auto r = test::runDriveScript(QStringLiteral("intake/drive/options_enter_cancel.drive"),
                                         {{QStringLiteral("TMP"), dir.path()}}, dir.path());
@@ -122,7 +124,8 @@ TEST(OptionsDrive, UsDataIsOfferedOnlyWhatTheUsJobDoes)
     }
     dir.writeLines(QStringLiteral("prog/QZsrk.INF"), settings);
     const QByteArray before = test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF")));
-    QString script = QString::fromUtf8(test::readAll(QStringLiteral(TOVRIN_TEST_DATA "/intake/drive/options_us_kinds.drive")));
+    QString script =
+        QString::fromUtf8(test::readAll(QStringLiteral(TOVRIN_TEST_DATA "/intake/drive/options_us_kinds.drive")));
     script.replace(S("${TMP}"), dir.path());
     const auto r = runToTheRunner(script.split(QLatin1Char('\n')), dir);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -131,9 +134,10 @@ TEST(OptionsDrive, UsDataIsOfferedOnlyWhatTheUsJobDoes)
         const char* control;
         bool enabled;
         bool checked;
-    } offered[] = {{"KEISIKI.Option1", true, true},    {"KEISIKI.Option2", false, false}, {"KEISIKI.Option3", false, false},
-                   {"KEISIKI.Option4", false, false},  {"KEISIKI.Option7", false, false}, {"KEISIKI.Option22", true, false},
-                   {"KEISIKI.Option5", true, false},   {"KEISIKI.Option9", false, false}, {"KEISIKI.Option11", true, true}};
+    } offered[] = {
+        {"KEISIKI.Option1", true, true},   {"KEISIKI.Option2", false, false}, {"KEISIKI.Option3", false, false},
+        {"KEISIKI.Option4", false, false}, {"KEISIKI.Option7", false, false}, {"KEISIKI.Option22", true, false},
+        {"KEISIKI.Option5", true, false},  {"KEISIKI.Option9", false, false}, {"KEISIKI.Option11", true, true}};
     for (const auto& o : offered) {
         SCOPED_TRACE(o.control);
         EXPECT_EQ(r.dump(S(o.control)).value(S("enabled")).toBool(), o.enabled);

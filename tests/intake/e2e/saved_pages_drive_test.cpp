@@ -29,7 +29,8 @@ QString morvelRecord(int n, const QString& image)
     return S("<a href=\"#p\">前の抄録</a> <nobr>&gt;特開2001-%1 3頁 2クレーム<br>架空電機<br>Ｇ０６Ｆ<br><b>架空の装置%2</b><br>")
                .arg(n, 6, 10, QLatin1Char('0'))
                .arg(n) +
-           S("【要約】【課題】架空の課題%1を解決する。<br><br>").arg(n) + image + S("<a href=\"x\">全文</a><hr>0123456789abcdef\n");
+           S("【要約】【課題】架空の課題%1を解決する。<br><br>").arg(n) + image +
+           S("<a href=\"x\">全文</a><hr>0123456789abcdef\n");
 }
 
 QByteArray morvelPage(const QStringList& records)
@@ -63,8 +64,8 @@ struct DriveRun {
 
 // Start window → "ＯＫ" on data/`file` → the options window; then `job` lines (an option and
 // "設定") with their answers.
-DriveRun runFromTheStartWindow(const test::TempDir& dir, const QString& file, const QStringList& job, const QStringList& extra = {},
-                               bool toOptions = true)
+DriveRun runFromTheStartWindow(const test::TempDir& dir, const QString& file, const QStringList& job,
+                               const QStringList& extra = {}, bool toOptions = true)
 {
     QStringList script{S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home"))};
     script << extra;
@@ -102,10 +103,11 @@ TEST(SavedPagesDrive, TheOptionsWindowKnowsPagesSavedToday)
         {"Morvel, UTF-8, LF", morvelPage({morvelRecord(1, {})}), "Morvel/Web"},
         // Saved as "HTML only" or copied as source from a site that served it as UTF-8.
         {"Morvel, UTF-8 without a declaration",
-         morvelPage({morvelRecord(1, {})}).replace("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">", ""),
+         morvelPage({morvelRecord(1, {})})
+             .replace("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">", ""),
          "Morvel/Web"},
-        {"Morvel, UTF-8 under a Shift_JIS declaration", morvelPage({morvelRecord(1, {})}).replace("charset=UTF-8", "charset=Shift_JIS"),
-         "Morvel/Web"},
+        {"Morvel, UTF-8 under a Shift_JIS declaration",
+         morvelPage({morvelRecord(1, {})}).replace("charset=UTF-8", "charset=Shift_JIS"), "Morvel/Web"},
         {"Patent Web, lower case, LF",
          test::AsSavedByBrowser(test::PatentWebPageLines(test::NumberedPatentWebRecords(2)).join(S("\n"))).toUtf8(),
          "PatentWeb"},
@@ -132,8 +134,8 @@ void chooseMorvelServer(const test::TempDir& dir, const QString& address)
     dir.writeLines(S("prog/QZsrk.INF"), settings);
 }
 
-const QStringList kPrintThreeAPage{S("click KEISIKI.Option1"), S("answer text:Y"), S("answer OK"), S("click KEISIKI.Command1"),
-                                   S("expect-end")};
+const QStringList kPrintThreeAPage{S("click KEISIKI.Option1"), S("answer text:Y"), S("answer OK"),
+                                   S("click KEISIKI.Command1"), S("expect-end")};
 
 // The number of pictures a PDF holds.
 int pdfPictureCount(const QString& pdf)
@@ -156,16 +158,21 @@ TEST(SavedPagesDrive, AMorvelPageSavedTodayPrintsEveryRecordWithItsDrawing)
     test::LoopbackServer server, elsewhere;
     server.on("/pat_www/imageget", {200, test::ClipPng(60, 40), "image/png"});
     elsewhere.on("/", {200, test::ClipPng(60, 40), "image/png"});
-    dir.write(S("data/page.htm"),
-              morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">")),
-                          morvelRecord(2, S("<IMG SRC='/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE'>")),
-                          morvelRecord(3, S("<img alt=\"\" src=\"http://elsewhere.example/pat_www/imageget?AA01000003/KeyImg_L.gif*OFFLINE\">")),
-                          morvelRecord(4, S("<img src=\"@elsewhere.example/pat_www/imageget?AA01000004/KeyImg_L.gif\">")),
-                          morvelRecord(5, S("<img src=\".elsewhere.example/pat_www/imageget?AA01000005/KeyImg_L.gif\">"))}));
+    dir.write(
+        S("data/page.htm"),
+        morvelPage(
+            {morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">")),
+             morvelRecord(2, S("<IMG SRC='/pat_www/imageget?AA01000002/KeyImg_L.gif*OFFLINE'>")),
+             morvelRecord(
+                 3,
+                 S("<img alt=\"\" src=\"http://elsewhere.example/pat_www/imageget?AA01000003/KeyImg_L.gif*OFFLINE\">")),
+             morvelRecord(4, S("<img src=\"@elsewhere.example/pat_www/imageget?AA01000004/KeyImg_L.gif\">")),
+             morvelRecord(5, S("<img src=\".elsewhere.example/pat_www/imageget?AA01000005/KeyImg_L.gif\">"))}));
     chooseMorvelServer(dir, S("morvel.test"));
     const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), kPrintThreeAPage,
-                                        {S("host morvel.test ") + server.hostPort(), S("host elsewhere.example ") + elsewhere.hostPort(),
-                                         S("host morvel.test.elsewhere.example ") + elsewhere.hostPort()});
+                                             {S("host morvel.test ") + server.hostPort(),
+                                              S("host elsewhere.example ") + elsewhere.hostPort(),
+                                              S("host morvel.test.elsewhere.example ") + elsewhere.hostPort()});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_TRUE(elsewhere.requests.isEmpty());
     QStringList asked;
@@ -202,7 +209,6 @@ TEST(SavedPagesDrive, AMorvelPageSavedTodayPrintsEveryRecordWithItsDrawing)
     }
 }
 
-
 // A Morvel page saved complete by a browser: its drawings in the "…_files" folder beside it,
 // addressed relatively. Each record prints its own drawing in its square; the files are read
 // only, and no server is asked.
@@ -219,7 +225,8 @@ TEST(SavedPagesDrive, AMorvelPageSavedCompletePrintsTheDrawingsBesideIt)
     for (int i = 0; i < 3; ++i) dir.write(S("data/page_files/") + names[i], pictures[i]);
     const QDateTime before = QFileInfo(dir.file(S("data/page_files/KeyImg.gif"))).lastModified();
     chooseMorvelServer(dir, S("morvel.test"));
-    const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), kPrintThreeAPage, {S("host morvel.test ") + server.hostPort()});
+    const DriveRun r =
+        runFromTheStartWindow(dir, S("page.htm"), kPrintThreeAPage, {S("host morvel.test ") + server.hostPort()});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_EQ(r.messages().value(r.messages().size() - 1), S("終了 (QzpWeb3)"));
@@ -256,7 +263,8 @@ TEST(SavedPagesDrive, AMorvelPageSavedCompletePrintsTheDrawingsBesideIt)
 TEST(SavedPagesDrive, AMissingServerAddressIsSaidBeforeFetching)
 {
     test::TempDir dir;
-    dir.write(S("data/page.htm"), morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">"))}));
+    dir.write(S("data/page.htm"),
+              morvelPage({morvelRecord(1, S("<img src=\"/pat_www/imageget?AA01000001/KeyImg_L.gif*OFFLINE\">"))}));
     chooseMorvelServer(dir, QString());
     QStringList job = kPrintThreeAPage;
     job.insert(job.size() - 2, S("answer OK"));
@@ -268,7 +276,8 @@ TEST(SavedPagesDrive, AMissingServerAddressIsSaidBeforeFetching)
     EXPECT_TRUE(asked.isEmpty()) << asked.join(S(" ")).toStdString();
     const QStringList shown = r.messages();
     ASSERT_EQ(shown.size(), 3);
-    EXPECT_TRUE(shown[1].startsWith(S("サーバアドレスが設定されていないため，図面をサーバから取得しません。"))) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(S("サーバアドレスが設定されていないため，図面をサーバから取得しません。")))
+        << shown[1].toStdString();
     EXPECT_EQ(shown[2], S("終了 (QzpWeb3)\n\n★取得できなかった図面：1件"));
 }
 
@@ -277,8 +286,8 @@ TEST(SavedPagesDrive, APageOfNeitherKindIsNamed)
 {
     test::TempDir dir;
     dir.write(S("data/other.htm"), "<html><head><title>Some other site</title></head>\n<body>x</body></html>\n");
-    const DriveRun r = runFromTheStartWindow(dir, S("other.htm"),
-                                        {S("click KEISIKI.Option1"), S("answer OK"), S("answer OK"), S("click KEISIKI.Command1")});
+    const DriveRun r = runFromTheStartWindow(
+        dir, S("other.htm"), {S("click KEISIKI.Option1"), S("answer OK"), S("answer OK"), S("click KEISIKI.Command1")});
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     const QStringList shown = r.messages();
     EXPECT_TRUE(shown.contains(S("other.htmは処理できる頁ではありません"))) << shown.join(S(" | ")).toStdString();
@@ -296,7 +305,8 @@ TEST(SavedPagesDrive, APageThatCannotBeReadIsNamedAtOk)
     const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), {}, {S("answer OK")}, false);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_EQ(r.messages().size(), 1);
-    EXPECT_TRUE(r.messages()[0].startsWith(S("★このファイルを読めません：") + page + S("\r\n\r\n読み取りに失敗しました（")))
+    EXPECT_TRUE(
+        r.messages()[0].startsWith(S("★このファイルを読めません：") + page + S("\r\n\r\n読み取りに失敗しました（")))
         << r.messages()[0].toStdString();
     for (const auto& e : r.log) EXPECT_NE(e.value(S("window")).toString(), S("KEISIKI"));
 }
@@ -305,7 +315,8 @@ TEST(SavedPagesDrive, APageThatCannotBeReadIsNamedAtOk)
 TEST(SavedPagesDrive, APageOfAnUnknownSetIsNamedAtOk)
 {
     test::TempDir dir;
-    dir.write(S("data/page.htm"), "<html><head><meta charset=\"x-klingon\"></head><body><B>Record 1 of 1</B>\n</body></html>\n");
+    dir.write(S("data/page.htm"),
+              "<html><head><meta charset=\"x-klingon\"></head><body><B>Record 1 of 1</B>\n</body></html>\n");
     const DriveRun r = runFromTheStartWindow(dir, S("page.htm"), {}, {S("answer OK")}, false);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_EQ(r.messages().size(), 1);

@@ -17,7 +17,10 @@ struct StartDrive : ::testing::Test {
     test::TempDir dir;
     QHash<QString, QString> vars{{QStringLiteral("TMP"), dir.path()}};
     StartDrive() { qunsetenv("TOVRIN_HOME_URL"); }
-    test::DriveResult run(const char* script) { return test::runDriveScript(QStringLiteral("intake/drive/") + QLatin1String(script), vars, dir.path()); }
+    test::DriveResult run(const char* script)
+    {
+        return test::runDriveScript(QStringLiteral("intake/drive/") + QLatin1String(script), vars, dir.path());
+    }
     QString text(const test::DriveResult& r, const char* control, const char* field = "text")
     {
         return r.dump(QLatin1String(control)).value(QLatin1String(field)).toString();
@@ -33,8 +36,11 @@ TEST_F(StartDrive, VersionBoxAndPrintName)
         QString version;
         QString strip;
     } cases[] = {
-        {"base 8.01, print name", {QStringLiteral("kihon=8.01")}, QStringLiteral("[QZsrk.INF]ABC"),
-         QStringLiteral("基本8.01 + 最新V8.342"), QStringLiteral("プリント時の名称＝ABC")},
+        {"base 8.01, print name",
+         {QStringLiteral("kihon=8.01")},
+         QStringLiteral("[QZsrk.INF]ABC"),
+         QStringLiteral("基本8.01 + 最新V8.342"),
+         QStringLiteral("プリント時の名称＝ABC")},
         {"no base file", {}, QStringLiteral("[QZsrk.INF]"), QStringLiteral("基本x.xx + 最新V8.342"), QString()},
     };
     for (const auto& c : cases) {
@@ -49,7 +55,8 @@ TEST_F(StartDrive, VersionBoxAndPrintName)
         EXPECT_EQ(text(r, "FileSel.Label10", "caption"), c.strip);
         EXPECT_EQ(text(r, "FileSel.Label3", "caption"), QStringLiteral("TovrinEx"));
         EXPECT_EQ(text(r, "FileSel", "caption"), QStringLiteral("TovrinEx <出力データ加工ソフト>"));
-        EXPECT_EQ(r.state.value(QStringLiteral("ProductTitle")).toString(), c.strip.isEmpty() ? QStringLiteral("TovrinEx") : QStringLiteral("ABC"));
+        EXPECT_EQ(r.state.value(QStringLiteral("ProductTitle")).toString(),
+                  c.strip.isEmpty() ? QStringLiteral("TovrinEx") : QStringLiteral("ABC"));
         // No home page: no request, the shipped guide is shown.
         EXPECT_TRUE(r.dump(QStringLiteral("FileSel.WB1")).value(QStringLiteral("visible")).toBool());
         EXPECT_FALSE(r.dump(QStringLiteral("FileSel.Text2")).value(QStringLiteral("visible")).toBool());
@@ -67,7 +74,8 @@ TEST_F(StartDrive, BatchFolderThenOk)
     const QString batch = dir.file(QStringLiteral("data/batch"));
     EXPECT_EQ(r.state.value(QStringLiteral("FolderTotal")).toInt(), 1);
     EXPECT_EQ(r.state.value(QStringLiteral("FolderCounts")).toString(), QStringLiteral("125,"));
-    const QJsonArray table = r.state.value(QStringLiteral("ItemFolders")).toObject().value(QStringLiteral("1")).toArray();
+    const QJsonArray table =
+        r.state.value(QStringLiteral("ItemFolders")).toObject().value(QStringLiteral("1")).toArray();
     ASSERT_EQ(table.size(), 125);
     EXPECT_EQ(table.last().toString(), batch + QStringLiteral("/2024000125"));
     EXPECT_EQ(r.state.value(QStringLiteral("FileCount")).toInt(), 0);
@@ -97,7 +105,8 @@ TEST_F(StartDrive, PrintNameAndHeaderKeepTheirCommas)
 TEST_F(StartDrive, PlainFolderRecordsItsFiles)
 {
     dir.mkdir(QStringLiteral("data/plain/AA000001"));
-    for (const char* n : {"a.htm", "b.htm", "c.htm"}) dir.write(QStringLiteral("data/plain/") + QLatin1String(n), "<html>");
+    for (const char* n : {"a.htm", "b.htm", "c.htm"})
+        dir.write(QStringLiteral("data/plain/") + QLatin1String(n), "<html>");
     const auto r = run("start_plain.drive");
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(text(r, "FileSel.Dir1", "background"), QStringLiteral("#ffff00"));
@@ -117,7 +126,8 @@ TEST_F(StartDrive, IndividualFilesOpenThePageBrowser)
     for (const char* n : {"US1000001B1", "US1000002B1"})
         dir.writeLines(QStringLiteral("data/kob/%1.htm").arg(QLatin1String(n)),
                        {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
-                        QStringLiteral("<TITLE>%1</TITLE>").arg(QLatin1String(n)), QStringLiteral("<BODY>架空</BODY></HTML>")});
+                        QStringLiteral("<TITLE>%1</TITLE>").arg(QLatin1String(n)),
+                        QStringLiteral("<BODY>架空</BODY></HTML>")});
     quint16 port = 0;
     {
         test::LoopbackServer gone; // the drawing service cannot be reached
@@ -147,7 +157,8 @@ TEST_F(StartDrive, IndividualFilesNeverTakeAStoredKindTheyCannotRun)
     for (const char* n : {"US1000001B1", "US1000002B1"})
         dir.writeLines(QStringLiteral("data/kob/%1.htm").arg(QLatin1String(n)),
                        {QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>"),
-                        QStringLiteral("<TITLE>%1</TITLE>").arg(QLatin1String(n)), QStringLiteral("<BODY>架空</BODY></HTML>")});
+                        QStringLiteral("<TITLE>%1</TITLE>").arg(QLatin1String(n)),
+                        QStringLiteral("<BODY>架空</BODY></HTML>")});
     quint16 port = 0;
     {
         test::LoopbackServer gone;
@@ -179,7 +190,8 @@ TEST_F(StartDrive, SavedKeywordAnalysis)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(text(r, "FileSel.Text1"), QStringLiteral("worddata.txt"));
     EXPECT_EQ(r.state.value(QStringLiteral("ReopenWordData")).toInt(), 1);
-    EXPECT_EQ(r.state.value(QStringLiteral("InputFileName")).toString(), dir.file(QStringLiteral("data/kw/worddata.txt")));
+    EXPECT_EQ(r.state.value(QStringLiteral("InputFileName")).toString(),
+              dir.file(QStringLiteral("data/kw/worddata.txt")));
 }
 
 TEST_F(StartDrive, UserHelpWithoutItsFile)
@@ -189,8 +201,10 @@ TEST_F(StartDrive, UserHelpWithoutItsFile)
     const auto shown = r.dumps(QStringLiteral("FileSel.Text3"));
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].value(QStringLiteral("visible")).toBool());
-    EXPECT_EQ(shown[0].value(QStringLiteral("text")).toString(),
-              QStringLiteral("プログラムのあるフォルダ(c:\\Program Files\\Tovrinなど)のqzuser.txtに書いたメッセージが表示されます。qzuser.txtは，各ユーザが作るものです。"));
+    EXPECT_EQ(
+        shown[0].value(QStringLiteral("text")).toString(),
+        QStringLiteral(
+            "プログラムのあるフォルダ(c:\\Program Files\\Tovrinなど)のqzuser.txtに書いたメッセージが表示されます。qzuser.txtは，各ユーザが作るものです。"));
     EXPECT_EQ(text(r, "FileSel.Text5"), QStringLiteral("ユーザヘルプ終了"));
     EXPECT_FALSE(shown[1].value(QStringLiteral("visible")).toBool());
 }
@@ -199,7 +213,8 @@ TEST_F(StartDrive, GuideFetchedFromTheHomePage)
 {
     test::LoopbackServer server;
     test::LoopbackServer::Reply page;
-    page.body = "<HTML><HEAD><TITLE>guide</TITLE></HEAD><BODY bgcolor=white>menu junk<!QZHELP><A name=\"ky\">Guide<BR>text<BR></BODY></HTML>";
+    page.body =
+        "<HTML><HEAD><TITLE>guide</TITLE></HEAD><BODY bgcolor=white>menu junk<!QZHELP><A name=\"ky\">Guide<BR>text<BR></BODY></HTML>";
     server.on("/tovrin/help-ky.htm", page);
     vars[QStringLiteral("PORT")] = QString::number(server.port());
     qputenv("TOVRIN_HOME_URL", "http://guide.example");
@@ -235,8 +250,10 @@ TEST_F(StartDrive, GuideServerDownShowsTheCacheAfterTwoSeconds)
     ASSERT_EQ(wb1.size(), 2);
     EXPECT_FALSE(wb1[0].value(QStringLiteral("visible")).toBool());
     EXPECT_TRUE(wb1[1].value(QStringLiteral("visible")).toBool());
-    EXPECT_EQ(wb1[1].value(QStringLiteral("url")).toString(), QUrl::fromLocalFile(dir.file(QStringLiteral("prog/help-ky.htm"))).toString());
-    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("prog/help-ky.htm"))), QByteArray("<HTML><BODY><A name=\"ky\">cached copy<BR></BODY>\r\n"));
+    EXPECT_EQ(wb1[1].value(QStringLiteral("url")).toString(),
+              QUrl::fromLocalFile(dir.file(QStringLiteral("prog/help-ky.htm"))).toString());
+    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("prog/help-ky.htm"))),
+              QByteArray("<HTML><BODY><A name=\"ky\">cached copy<BR></BODY>\r\n"));
 }
 
 } // namespace

@@ -69,15 +69,15 @@ void fileMakingAfternoon(const test::TempDir& dir, const QStringList& clicks, co
     const QString file = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("data/SB261212.HTM"))));
     test::FrontDoorRun named = afternoon;
     named.pictures = int(file.count(QStringLiteral("NAME=\"GETCLIP_")));
-    const QStringList faults = accountFor(road, formName(form.name), page.holding,
-                                          {file, named.pictures, named.lastPrompt()},
-                                          {{QStringLiteral("abstract"), QStringLiteral("class")},
-                                           true,
-                                           0,
-                                           true,
-                                           QStringLiteral("/3<FONT SIZE=4>"),
-                                           {},
-                                           true});
+    const QStringList faults =
+        accountFor(road, formName(form.name), page.holding, {file, named.pictures, named.lastPrompt()},
+                   {{QStringLiteral("abstract"), QStringLiteral("class")},
+                    true,
+                    0,
+                    true,
+                    QStringLiteral("/3<FONT SIZE=4>"),
+                    {},
+                    true});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 } // namespace
@@ -108,7 +108,8 @@ TEST(WorkingDay, AfterABatchListAndABatchPrintFileMakingClickedOnAPatentWebPageW
     midday << QStringLiteral("click KEISIKI.Option1") << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
            << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
     const auto printed = test::runFrontDoor(midday, dir.path(), QStringLiteral("midday"));
-    ASSERT_TRUE(printed.ok) << printed.error.toStdString() << " | " << printed.prompts.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_TRUE(printed.ok) << printed.error.toStdString() << " | "
+                            << printed.prompts.join(QStringLiteral(" | ")).toStdString();
     const QString stored = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))));
     ASSERT_TRUE(stored.contains(QStringLiteral("種類=3")) && stored.contains(QStringLiteral("リストファイル=2")));
 
@@ -138,8 +139,7 @@ TEST(WorkingDay, AJobNoWindowOfThePageDoesIsSaidBeforeAnythingRuns)
     ASSERT_EQ(run.prompts.size(), 1);
     EXPECT_TRUE(run.prompts.first().contains(QStringLiteral("「処理の基本形式」")))
         << run.prompts.first().toStdString();
-    for (const auto& e : run.log)
-        EXPECT_NE(e.value(QStringLiteral("window")).toString(), QStringLiteral("QZAB2"));
+    for (const auto& e : run.log) EXPECT_NE(e.value(QStringLiteral("window")).toString(), QStringLiteral("QZAB2"));
     EXPECT_EQ(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))), settings);
 }
 

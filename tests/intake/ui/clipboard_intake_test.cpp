@@ -47,7 +47,10 @@ struct ClipboardIntake : ::testing::Test {
     void press(FileSel* w, const char* name) { w->findChild<QPushButton*>(QLatin1String(name))->click(); }
 };
 
-QString sized(const QString& head, int length) { return head + QString(std::max<int>(0, length - int(head.size())), QLatin1Char('x')); }
+QString sized(const QString& head, int length)
+{
+    return head + QString(std::max<int>(0, length - int(head.size())), QLatin1Char('x'));
+}
 
 TEST_F(ClipboardIntake, EachClassIsRouted)
 {
@@ -62,21 +65,94 @@ TEST_F(ClipboardIntake, EachClassIsRouted)
         int kind;
         bool ended;
     } cases[] = {
-        {"citing", QStringLiteral("Patents Citing this One 1234567"), {QStringLiteral("OK")}, {QStringLiteral("QZAB2")},
-         QStringLiteral("PWCIT240131.htm"), QStringLiteral("PWCit"), 3, false},
-        {"family", QStringLiteral("<H2>Complete Family Report</H2>"), {QStringLiteral("OK")}, {QStringLiteral("QZAB2")},
-         QStringLiteral("@wk.htm"), QStringLiteral("PwFam"), 3, false},
-        {"patent web", pw, {QStringLiteral("OK")}, {QStringLiteral("KEISIKI")}, QStringLiteral("PW240131.htm"), QString(), 0, false},
-        {"morvel", QStringLiteral("<TITLE>特許検索ＷＷＷ</TITLE>前の抄録＜要約＞"), {QStringLiteral("OK")}, {QStringLiteral("KEISIKI")},
-         QStringLiteral("MW240131.htm"), QString(), 0, false},
-        {"bare name in the program folder", pw, {QStringLiteral("text:mine.htm")}, {QStringLiteral("KEISIKI")},
-         QStringLiteral("@mine.htm"), QString(), 0, false},
-        {"concept", sized(QStringLiteral("【発明の詳細な説明】"), 31), {QStringLiteral("OK")}, {QStringLiteral("Gainen")}, QString(), QString(), 0, false},
-        {"concept cancelled", sized(QStringLiteral("【発明の詳細な説明】"), 31), {QStringLiteral("Cancel")}, {}, QString(), QString(), 0, true},
-        {"concept of 30 with number", sized(QStringLiteral("特願2024-000123 詳細な説明"), 30), {}, {QStringLiteral("SinsaKeika")}, QString(), QString(), 0, false},
-        {"number at 21", QString(20, QLatin1Char(' ')) + QStringLiteral("特願2024-000123"), {}, {}, QString(), QString(), 0, false},
-        {"utility model", QStringLiteral("実願2023-000005"), {}, {QStringLiteral("SinsaKeika")}, QString(), QString(), 0, false},
-        {"page of 1000", sized(pw, 1000), {QStringLiteral("OK")}, {QStringLiteral("KEISIKI")}, QStringLiteral("PW240131.htm"), QString(), 0, false},
+        {"citing",
+         QStringLiteral("Patents Citing this One 1234567"),
+         {QStringLiteral("OK")},
+         {QStringLiteral("QZAB2")},
+         QStringLiteral("PWCIT240131.htm"),
+         QStringLiteral("PWCit"),
+         3,
+         false},
+        {"family",
+         QStringLiteral("<H2>Complete Family Report</H2>"),
+         {QStringLiteral("OK")},
+         {QStringLiteral("QZAB2")},
+         QStringLiteral("@wk.htm"),
+         QStringLiteral("PwFam"),
+         3,
+         false},
+        {"patent web",
+         pw,
+         {QStringLiteral("OK")},
+         {QStringLiteral("KEISIKI")},
+         QStringLiteral("PW240131.htm"),
+         QString(),
+         0,
+         false},
+        {"morvel",
+         QStringLiteral("<TITLE>特許検索ＷＷＷ</TITLE>前の抄録＜要約＞"),
+         {QStringLiteral("OK")},
+         {QStringLiteral("KEISIKI")},
+         QStringLiteral("MW240131.htm"),
+         QString(),
+         0,
+         false},
+        {"bare name in the program folder",
+         pw,
+         {QStringLiteral("text:mine.htm")},
+         {QStringLiteral("KEISIKI")},
+         QStringLiteral("@mine.htm"),
+         QString(),
+         0,
+         false},
+        {"concept",
+         sized(QStringLiteral("【発明の詳細な説明】"), 31),
+         {QStringLiteral("OK")},
+         {QStringLiteral("Gainen")},
+         QString(),
+         QString(),
+         0,
+         false},
+        {"concept cancelled",
+         sized(QStringLiteral("【発明の詳細な説明】"), 31),
+         {QStringLiteral("Cancel")},
+         {},
+         QString(),
+         QString(),
+         0,
+         true},
+        {"concept of 30 with number",
+         sized(QStringLiteral("特願2024-000123 詳細な説明"), 30),
+         {},
+         {QStringLiteral("SinsaKeika")},
+         QString(),
+         QString(),
+         0,
+         false},
+        {"number at 21",
+         QString(20, QLatin1Char(' ')) + QStringLiteral("特願2024-000123"),
+         {},
+         {},
+         QString(),
+         QString(),
+         0,
+         false},
+        {"utility model",
+         QStringLiteral("実願2023-000005"),
+         {},
+         {QStringLiteral("SinsaKeika")},
+         QString(),
+         QString(),
+         0,
+         false},
+        {"page of 1000",
+         sized(pw, 1000),
+         {QStringLiteral("OK")},
+         {QStringLiteral("KEISIKI")},
+         QStringLiteral("PW240131.htm"),
+         QString(),
+         0,
+         false},
         {"empty", QString(), {}, {}, QString(), QString(), 0, false},
     };
     for (const auto& c : cases) {
@@ -92,7 +168,8 @@ TEST_F(ClipboardIntake, EachClassIsRouted)
         w->findChild<QPushButton*>(QStringLiteral("Command6"))->click();
 
         EXPECT_TRUE(local.dialogs.allAnswered());
-        EXPECT_TRUE(local.dialogs.unanswered.isEmpty()) << local.dialogs.unanswered.join(QLatin1Char(';')).toStdString();
+        EXPECT_TRUE(local.dialogs.unanswered.isEmpty())
+            << local.dialogs.unanswered.join(QLatin1Char(';')).toStdString();
         EXPECT_EQ(local.windows.placeholderOpenings(), c.opened);
         EXPECT_EQ(local.state().LineBuf, c.text);
         EXPECT_EQ(local.state().OutputModeCode, c.mode);
@@ -101,8 +178,9 @@ TEST_F(ClipboardIntake, EachClassIsRouted)
         const bool otherScreen = c.opened.isEmpty() && !c.ended;
         EXPECT_EQ(w && w->findChild<QGroupBox*>(QStringLiteral("Frame2"))->isVisible(), otherScreen);
         if (!c.saved.isEmpty()) {
-            const QString file = c.saved.startsWith(QLatin1Char('@')) ? programFolder + QLatin1Char('/') + c.saved.mid(1)
-                                                                       : dataRoot + QLatin1Char('/') + c.saved;
+            const QString file = c.saved.startsWith(QLatin1Char('@'))
+                                     ? programFolder + QLatin1Char('/') + c.saved.mid(1)
+                                     : dataRoot + QLatin1Char('/') + c.saved;
             EXPECT_EQ(local.state().InputFileName, file);
             EXPECT_EQ(local.state().SourceFolder, dataRoot);
             EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
@@ -196,7 +274,8 @@ TEST_F(ClipboardIntake, ASecondPageOfTheDayAsksBeforeReplacingTheFirst)
             for (const auto& a : answers) local.dialogs.queue(a);
             w->findChild<QPushButton*>(QStringLiteral("Command6"))->click();
             EXPECT_TRUE(local.dialogs.allAnswered());
-            EXPECT_TRUE(local.dialogs.unanswered.isEmpty()) << local.dialogs.unanswered.join(QLatin1Char(';')).toStdString();
+            EXPECT_TRUE(local.dialogs.unanswered.isEmpty())
+                << local.dialogs.unanswered.join(QLatin1Char(';')).toStdString();
         };
         const QString morning = c.head + QStringLiteral("朝の頁");
         {
@@ -212,7 +291,9 @@ TEST_F(ClipboardIntake, ASecondPageOfTheDayAsksBeforeReplacingTheFirst)
         {
             test::TestSession second;
             copy(c.head + QStringLiteral("午後の頁"),
-                 {QStringLiteral("OK"), QStringLiteral("No"), QStringLiteral("OK"), QStringLiteral("No"), QStringLiteral("Cancel")}, second);
+                 {QStringLiteral("OK"), QStringLiteral("No"), QStringLiteral("OK"), QStringLiteral("No"),
+                  QStringLiteral("Cancel")},
+                 second);
             const auto& t = second.dialogs.transcript;
             ASSERT_EQ(t.size(), 5u);
             EXPECT_EQ(t[0].kind, QStringLiteral("input"));
@@ -246,7 +327,7 @@ TEST_F(ClipboardIntake, WorkSelectionButtons)
     } cases[] = {
         {QStringLiteral("morvel.example.co.jp"), QStringLiteral("morvel2.example.co.jp"), true},
         {QStringLiteral("morvel.ex"), QStringLiteral("morvel2.example.co.jp"), false}, // 9 characters
-        {QStringLiteral("morvel.exa"), QStringLiteral("morvel.exa"), true},              // 10 characters
+        {QStringLiteral("morvel.exa"), QStringLiteral("morvel.exa"), true},            // 10 characters
         {QStringLiteral("morvel.example.co.jp"), QString(), false},
     };
     for (const auto& c : cases) {

@@ -45,8 +45,7 @@ protected:
         t.windows.show(S("KEISIKI"));
         w = t.windows.form(S("KEISIKI"));
     }
-    template <class W = QWidget>
-    W* c(const char* name)
+    template <class W = QWidget> W* c(const char* name)
     {
         auto* x = w->findChild<W*>(S(name));
         EXPECT_NE(x, nullptr) << name;
@@ -210,7 +209,8 @@ QStringList captionsCutBy(QWidget* window, const QRect& panel)
             r.setWidth(std::min(r.width(), lead + fm.horizontalAdvance(text.section(QLatin1Char('\n'), 0, 0))));
         }
         if (panel.intersects(r) && !panel.contains(r))
-            cut << w->objectName() + QLatin1Char(':') + text + QStringLiteral(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+            cut << w->objectName() + QLatin1Char(':') + text +
+                       QStringLiteral(" %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
     return cut;
 }

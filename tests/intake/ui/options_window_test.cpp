@@ -90,8 +90,7 @@ protected:
         return static_cast<intake::ui::KEISIKI*>(t.windows.form(QStringLiteral("KEISIKI")));
     }
 
-    template <class W = QWidget>
-    W* c(const char* name)
+    template <class W = QWidget> W* c(const char* name)
     {
         auto* w = t.windows.form(QStringLiteral("KEISIKI"))->findChild<W*>(S(name));
         EXPECT_NE(w, nullptr) << name;
@@ -112,7 +111,9 @@ protected:
     void grab(const char* name)
     {
         if (qEnvironmentVariableIsSet("TOVRIN_GRAB_DIR"))
-            t.windows.form(QStringLiteral("KEISIKI"))->grab().save(qEnvironmentVariable("TOVRIN_GRAB_DIR") + QLatin1Char('/') + S(name));
+            t.windows.form(QStringLiteral("KEISIKI"))
+                ->grab()
+                .save(qEnvironmentVariable("TOVRIN_GRAB_DIR") + QLatin1Char('/') + S(name));
     }
 
     // The enabled controls that a shown group laid over the others (the KWIC panel, the display
@@ -126,10 +127,11 @@ protected:
             if (!overlay->isVisible()) continue;
             const QRect over(overlay->mapTo(window, QPoint(0, 0)), overlay->size());
             for (QWidget* w : window->findChildren<QWidget*>()) {
-                if (!w->isVisible() || !w->isEnabled() || w == overlay || overlay->isAncestorOf(w) || w->isAncestorOf(overlay))
+                if (!w->isVisible() || !w->isEnabled() || w == overlay || overlay->isAncestorOf(w) ||
+                    w->isAncestorOf(overlay))
                     continue;
-                if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w) &&
-                    !qobject_cast<QLabel*>(w))
+                if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) &&
+                    !qobject_cast<QComboBox*>(w) && !qobject_cast<QLabel*>(w))
                     continue;
                 if (w->objectName().isEmpty()) continue; // a part of a control
                 // A caption counts as far as it reaches.
@@ -226,7 +228,8 @@ TEST_F(OptionsWindow, AFolderNameWithALineEndWritesNoSettingsLine)
     // Said why, and the file holds the lines it held: the old data folder, no browser line added.
     ASSERT_EQ(t.dialogs.messages().size(), 1);
     EXPECT_EQ(t.dialogs.messages().value(0), settings::refusal(t.state().SourceFolder));
-    EXPECT_TRUE(t.dialogs.messages().value(0).startsWith(S("このフォルダ名は設定に保存できません（改行を含みます）: ")));
+    EXPECT_TRUE(
+        t.dialogs.messages().value(0).startsWith(S("このフォルダ名は設定に保存できません（改行を含みます）: ")));
     const QStringList after = settingsLines();
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.filter(S("インターネット=")), QStringList{S("インターネット=")});
@@ -380,7 +383,8 @@ TEST_F(OptionsWindow, ClickRules)
     EXPECT_EQ(c<QLineEdit>("Text5")->text(), S("80"));
     EXPECT_EQ(t.state().KwicWidth, 80);
     EXPECT_TRUE(shown("Frame14"));
-    EXPECT_TRUE(c<QPlainTextEdit>("Text10")->toPlainText().startsWith(S("１．KWICとは，Key Word In Contextの略語です。")));
+    EXPECT_TRUE(
+        c<QPlainTextEdit>("Text10")->toPlainText().startsWith(S("１．KWICとは，Key Word In Contextの略語です。")));
     EXPECT_FALSE(usable("Frame3"));
     EXPECT_FALSE(usable("Option12"));
     grab("keisiki-kwic.png");
@@ -392,10 +396,11 @@ TEST_F(OptionsWindow, ClickRules)
     // Display content only counts with "全ｸﾚｰﾑ･図".
     click("Option3");
     EXPECT_TRUE(shown("Frame13"));
-    EXPECT_EQ(c("Frame13")->geometry(), QRect(shared::ui::mmToPx(101), shared::ui::mmToPx(35), shared::ui::mmToPx(68),
-                                              shared::ui::mmToPx(22)));
+    EXPECT_EQ(c("Frame13")->geometry(),
+              QRect(shared::ui::mmToPx(101), shared::ui::mmToPx(35), shared::ui::mmToPx(68), shared::ui::mmToPx(22)));
     // Its captions are whole.
-    for (const char* name : {"Option6", "Option29"}) EXPECT_LE(opt(name)->sizeHint().width(), opt(name)->width()) << name;
+    for (const char* name : {"Option6", "Option29"})
+        EXPECT_LE(opt(name)->sizeHint().width(), opt(name)->width()) << name;
     c<QCheckBox>("CheckBox1")->setChecked(false);
     click("Option29");
     EXPECT_FALSE(c<QCheckBox>("CheckBox1")->isChecked());
@@ -560,7 +565,8 @@ TEST_F(OptionsWindow, GreyedStoredKindGivesWayToTheFirstOffered)
         const char* stored;
         const char* selected;
         const char* code;
-    } cases[] = {{"5", "Option4", "Option1", "14"}, {"8", "Option7", "Option1", "14"}, {"2", "Option2", "Option2", "2"}};
+    } cases[] = {
+        {"5", "Option4", "Option1", "14"}, {"8", "Option7", "Option1", "14"}, {"2", "Option2", "Option2", "2"}};
     for (const auto& k : cases) {
         SCOPED_TRACE(k.kind);
         t.windows.unload(QStringLiteral("KEISIKI"));
@@ -585,7 +591,9 @@ TEST_F(OptionsWindow, ACsvDownloadOffersTheStatisticsAlone)
         QStringList lines;
         bool download;
     } cases[] = {
-        {"the download", {S("\"公報番号\",\"発明の名称\",\"公開日\",\"出願人\""), S("\"特開2026-1\",\"x\",\"令和8年3月5日\",\"架空\"")}, true},
+        {"the download",
+         {S("\"公報番号\",\"発明の名称\",\"公開日\",\"出願人\""), S("\"特開2026-1\",\"x\",\"令和8年3月5日\",\"架空\"")},
+         true},
         {"semicolons, a blank line first", {QString(), S("公報番号;公開日;特許権者または出願人")}, true},
         {"no applicant column", {S("公報番号,公開日,発明の名称"), S("1,2,3")}, false},
         {"the names in one field of a line", {S("1.特開2026-1 公開日 令和8年 出願人 架空"), S("2.特開2026-2")}, false},
@@ -603,8 +611,7 @@ TEST_F(OptionsWindow, ACsvDownloadOffersTheStatisticsAlone)
             writeSettings({S("種類=") + S(stored)});
             open();
             EXPECT_EQ(t.state().InputKind, 1);
-            for (const QString& k : kinds)
-                EXPECT_EQ(usable(k.toLatin1().constData()), !c.download) << k.toStdString();
+            for (const QString& k : kinds) EXPECT_EQ(usable(k.toLatin1().constData()), !c.download) << k.toStdString();
             EXPECT_TRUE(usable("Option7"));
             EXPECT_EQ(opt("Option7")->isChecked(), c.download);
             if (!c.download) continue;
@@ -631,7 +638,8 @@ TEST_F(OptionsWindow, AClickThatGreysAChoiceLetsItGiveWay)
     t.dialogs.queue(S("text:SB040315.HTM"));
     click("Command1");
     EXPECT_EQ(t.state().OutputModeCode, S("8"));
-    for (const auto& p : t.dialogs.transcript) EXPECT_FALSE(p.text.contains(S("処理できません"))) << p.text.toStdString();
+    for (const auto& p : t.dialogs.transcript)
+        EXPECT_FALSE(p.text.contains(S("処理できません"))) << p.text.toStdString();
 }
 
 TEST_F(OptionsWindow, AttachmentChooserAndPreview)

@@ -73,8 +73,7 @@ struct StartWindow : ::testing::Test {
         for (int i = 0; i < 300 && !wb1->isVisible(); ++i) ts.events.wait(100);
         return wb1;
     }
-    template <class W = QWidget>
-    W* control(FileSel* w, const char* name)
+    template <class W = QWidget> W* control(FileSel* w, const char* name)
     {
         auto* c = w->findChild<W*>(QLatin1String(name));
         EXPECT_TRUE(c) << name;
@@ -123,7 +122,8 @@ TEST_F(StartWindow, PrintNameBaseVersionAndDataFolder)
     const QString data = dir.mkdir(QStringLiteral("mydata"));
     dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
                    {QStringLiteral("[QZsrk.INF]ABC"), QStringLiteral("データフォルダ=") + data,
-                    QStringLiteral("サーバアドレス１=morvel-one.example"), QStringLiteral("インターネット=/opt/web/browser")});
+                    QStringLiteral("サーバアドレス１=morvel-one.example"),
+                    QStringLiteral("インターネット=/opt/web/browser")});
     dir.writeLines(QStringLiteral("prog/QZkihon.INF"), {QStringLiteral("kihon=8.01")});
     auto* w = open();
     const auto& s = ts.state();
@@ -184,7 +184,8 @@ TEST_F(StartWindow, BatchFolderAndPlainFolder)
 TEST_F(StartWindow, FileTypeAndFileClick)
 {
     const QString folder = dir.mkdir(QStringLiteral("data/files"));
-    for (const char* n : {"a.htm", "b.html", "c.txt", "worddata.txt"}) dir.write(QStringLiteral("data/files/") + QLatin1String(n), "x");
+    for (const char* n : {"a.htm", "b.html", "c.txt", "worddata.txt"})
+        dir.write(QStringLiteral("data/files/") + QLatin1String(n), "x");
     auto* w = open();
     ASSERT_TRUE(control<shared::ui::FolderList>(w, "Dir1")->scriptSet(folder));
     auto* file1 = control<shared::ui::FileList>(w, "File1");
@@ -253,8 +254,10 @@ TEST_F(StartWindow, FetchedGuideIsTrimmedDatedCachedAndShown)
     ASSERT_TRUE(wb1->isVisible());
     EXPECT_FALSE(control(w, "Text2")->isVisible());
     const QString cache = programFolder + QStringLiteral("/help-ky.htm");
-    EXPECT_EQ(test::readAll(cache),
-              QByteArray("<HTML><BODY bgcolor=white><!QZHELP><A name=\"ky\">Guide <font color=#000000 size=1>01-31-2024</font><BR>more<BR></BODY>\r\n"));
+    EXPECT_EQ(
+        test::readAll(cache),
+        QByteArray(
+            "<HTML><BODY bgcolor=white><!QZHELP><A name=\"ky\">Guide <font color=#000000 size=1>01-31-2024</font><BR>more<BR></BODY>\r\n"));
     EXPECT_EQ(wb1->view().currentUrl(), QUrl::fromLocalFile(cache).toString());
     EXPECT_EQ(server.requests.size(), 1);
 }
@@ -290,8 +293,8 @@ TEST_F(StartWindow, AGuidePageCutShortIsNeitherShownNorCached)
     test::LoopbackServer server;
     test::LoopbackServer::Reply page;
     const QByteArray body = "<HTML><BODY bgcolor=white><!QZHELP><A name=\"ky\">Cut guide<BR>" + QByteArray(600, ' ');
-    page.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" +
-               body.left(400);
+    page.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\n\r\n" + body.left(400);
     server.on("/tovrin/help-ky.htm", page);
     const QString log = dir.file(QStringLiteral("events.jsonl"));
     ASSERT_TRUE(ts.log.open(log));
@@ -385,7 +388,10 @@ TEST_F(StartWindow, UserHelpOpensAndCloses)
     press(control(w, "Text5"));
     EXPECT_EQ(ts.state().UserHelpShown, 1);
     EXPECT_TRUE(control(w, "Text3")->isVisible());
-    EXPECT_EQ(text(w, "Text3"), QStringLiteral("プログラムのあるフォルダ(c:\\Program Files\\Tovrinなど)のqzuser.txtに書いたメッセージが表示されます。qzuser.txtは，各ユーザが作るものです。"));
+    EXPECT_EQ(
+        text(w, "Text3"),
+        QStringLiteral(
+            "プログラムのあるフォルダ(c:\\Program Files\\Tovrinなど)のqzuser.txtに書いたメッセージが表示されます。qzuser.txtは，各ユーザが作るものです。"));
     EXPECT_EQ(text(w, "Label8"), QStringLiteral("ユーザヘルプ（各ユーザ利用案内）"));
     control<QLineEdit>(w, "Text6")->setText(QStringLiteral("処理件数＝ 3"));
     press(control(w, "Text5"));
@@ -393,7 +399,8 @@ TEST_F(StartWindow, UserHelpOpensAndCloses)
     EXPECT_FALSE(control(w, "Text3")->isVisible());
     EXPECT_EQ(text(w, "Text6"), QStringLiteral("★処理対象を指示してください"));
 
-    dir.writeLines(QStringLiteral("prog/qzuser.txt"), {QStringLiteral("社内窓口：知財部 内線 1234"), QStringLiteral("以上")});
+    dir.writeLines(QStringLiteral("prog/qzuser.txt"),
+                   {QStringLiteral("社内窓口：知財部 内線 1234"), QStringLiteral("以上")});
     press(control(w, "Text5"));
     EXPECT_EQ(text(w, "Text3"), QStringLiteral("社内窓口：知財部 内線 1234\n以上\n"));
 }
@@ -406,10 +413,19 @@ TEST_F(StartWindow, PrintNameRename)
         QString title;
         QString label;
     } cases[] = {
-        {"new name", {QStringLiteral("text:ABC"), QStringLiteral("OK")}, QStringLiteral("ABC"), QStringLiteral("プリント時の名称＝ABC")},
+        {"new name",
+         {QStringLiteral("text:ABC"), QStringLiteral("OK")},
+         QStringLiteral("ABC"),
+         QStringLiteral("プリント時の名称＝ABC")},
         {"same name", {QStringLiteral("text:TovrinEx"), QStringLiteral("OK")}, QStringLiteral("TovrinEx"), QString()},
-        {"cancelled input restores", {QStringLiteral("Cancel"), QStringLiteral("OK")}, QStringLiteral("TovrinEx"), QString()},
-        {"not confirmed", {QStringLiteral("text:XYZ"), QStringLiteral("Cancel")}, QStringLiteral("QQ"), QStringLiteral("keep")},
+        {"cancelled input restores",
+         {QStringLiteral("Cancel"), QStringLiteral("OK")},
+         QStringLiteral("TovrinEx"),
+         QString()},
+        {"not confirmed",
+         {QStringLiteral("text:XYZ"), QStringLiteral("Cancel")},
+         QStringLiteral("QQ"),
+         QStringLiteral("keep")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,10 +26,11 @@ struct FiveDocuments {
     {
         std::vector<test::DocFolderBuilder> docs;
         for (int i = 1; i <= 5; ++i)
-            docs.push_back(test::DocFolderBuilder(QStringLiteral("%1").arg(20010000 + i, 10, 10, QLatin1Char('0')))
-                               .tag(QStringLiteral("公開番号"), QStringLiteral("特開２００１－%1").arg(i, 6, 10, QLatin1Char('0')))
-                               .title(QStringLiteral("架空の装置%1").arg(i))
-                               .abstract({QStringLiteral("【課題】架空の課題。")}));
+            docs.push_back(
+                test::DocFolderBuilder(QStringLiteral("%1").arg(20010000 + i, 10, 10, QLatin1Char('0')))
+                    .tag(QStringLiteral("公開番号"), QStringLiteral("特開２００１－%1").arg(i, 6, 10, QLatin1Char('0')))
+                    .title(QStringLiteral("架空の装置%1").arg(i))
+                    .abstract({QStringLiteral("【課題】架空の課題。")}));
         test::writeBatch(data + QStringLiteral("/batch"), docs);
         script = {
             QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
@@ -101,7 +102,7 @@ TEST(AbortDrive, CloseBoxOfTheRunnerAsksAndYesLeavesNoPdf)
             QStringLiteral("click KEISIKI.Option1"),  // ３件/頁
             QStringLiteral("click KEISIKI.Option11"), // without drawings: code "1"
             QStringLiteral("on-text QZAB2.Picture3 \" 4 / 5\" close QZAB2"),
-            QStringLiteral("answer text:Y"), // the count is right
+            QStringLiteral("answer text:Y"),                                  // the count is right
             yes ? QStringLiteral("answer Yes") : QStringLiteral("answer No"), // 中止しますか？
         };
         if (!yes) tail << QStringLiteral("answer OK"); // the end message

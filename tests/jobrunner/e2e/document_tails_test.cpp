@@ -31,8 +31,7 @@ TailRun runTailRoad(const BatchRoad& road, const FormBatch& b, const std::functi
     test::writeBatch(batch, b.docs);
     if (alter) alter(batch);
     QStringList script = test::startWindow(dir, batch);
-    for (const auto& c : road.clicks)
-        script << QStringLiteral("click KEISIKI.") + c;
+    for (const auto& c : road.clicks) script << QStringLiteral("click KEISIKI.") + c;
     script << QStringLiteral("set KEISIKI.Combo2 #0");
     if (!road.listFile.isEmpty()) script << QStringLiteral("answer text:") + road.listFile;
     if (road.countQuestion) script << QStringLiteral("answer text:Y");
@@ -41,12 +40,10 @@ TailRun runTailRoad(const BatchRoad& road, const FormBatch& b, const std::functi
     const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("tails"));
     TailRun out;
     if (!run.ok) out.error = run.error + QStringLiteral(" | ") + run.prompts.join(QStringLiteral(" | "));
-    if (road.listFile.isEmpty())
-        out.output = run.printed.join(QLatin1Char('\n'));
+    if (road.listFile.isEmpty()) out.output = run.printed.join(QLatin1Char('\n'));
     else if (road.listFile.endsWith(QStringLiteral(".doc")))
         out.output = rtfOutput(test::readAll(dir.file(QStringLiteral("root/") + road.listFile))).text;
-    else
-        out.output = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("root/") + road.listFile)));
+    else out.output = platform::cp932::decode(test::readAll(dir.file(QStringLiteral("root/") + road.listFile)));
     if (!road.screen.isEmpty())
         out.output += QStringLiteral("\n--- screen\n") + run.dumpedTexts(road.screen).join(QLatin1Char('\n'));
     out.end = run.lastPrompt();

@@ -76,7 +76,8 @@ TEST(OutputsDrive, EveryOutputKindRunsToItsEndMessage)
             QStringLiteral("state ItemCount 3"),
         };
         if (QString::fromLatin1(c.fileName).isEmpty()) script.removeAt(12);
-        for (int i = 0; i < 3; ++i) script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+        for (int i = 0; i < 3; ++i)
+            script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
         script << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("open QZAB2")
                << QStringLiteral("expect-end");
 
@@ -93,7 +94,8 @@ TEST(OutputsDrive, EveryOutputKindRunsToItsEndMessage)
             text = pdfText(options.pdfPath);
             EXPECT_TRUE(text.contains(s(u"特開2001-000001")));
         } else {
-            const QString path = dir.file(QStringLiteral("data/") + (c.code == std::string("5") ? QStringLiteral("L.doc") : fileName));
+            const QString path =
+                dir.file(QStringLiteral("data/") + (c.code == std::string("5") ? QStringLiteral("L.doc") : fileName));
             text = platform::cp932::decode(test::readAll(path));
             if (c.code == std::string("5")) EXPECT_EQ(text.count(QStringLiteral("{\\pict\\pngblip")), 3);
         }

@@ -76,55 +76,102 @@ TEST(OutputsStartToEnd, EveryOutputKindFromTheStartWindowToTheEndMessage)
 {
     struct Case {
         const char* name;
-        QString savedKind;       // "種類=" of the settings file before the start ("" keeps the default)
-        QStringList clicks;      // KEISIKI controls clicked, in order
-        QString fileAnswer;      // answer to the output-file confirmation ("" when there is none)
-        QString listFile;        // file expected beside the batch folder ("" for printed output)
-        QString code;            // OutputModeCode the options give
-        int listFileKind;        // ListFileKind the options give (-1: not checked)
-        QStringList expected;    // in the PDF text or the list file
-        QStringList unexpected;  // not in it
+        QString savedKind;      // "種類=" of the settings file before the start ("" keeps the default)
+        QStringList clicks;     // KEISIKI controls clicked, in order
+        QString fileAnswer;     // answer to the output-file confirmation ("" when there is none)
+        QString listFile;       // file expected beside the batch folder ("" for printed output)
+        QString code;           // OutputModeCode the options give
+        int listFileKind;       // ListFileKind the options give (-1: not checked)
+        QStringList expected;   // in the PDF text or the list file
+        QStringList unexpected; // not in it
         std::vector<std::pair<QString, int>> counts = {}; // how often a text stands in it
     } cases[] = {
         // "不要除く": the marked second document stays out and the counts are printed.
-        {"three a page", {}, {QStringLiteral("Option1"), QStringLiteral("Option11"), QStringLiteral("Option33")}, {}, {},
-         QStringLiteral("1"), -1,
+        {"three a page",
+         {},
+         {QStringLiteral("Option1"), QStringLiteral("Option11"), QStringLiteral("Option33")},
+         {},
+         {},
+         QStringLiteral("1"),
+         -1,
          {s(u"架空の装置1"), s(u"架空の装置3"), s(u"特開2001-000011"), s(u"全件= 3"), s(u"必要= 2"), s(u"不要= 1")},
          {s(u"架空の装置2")}},
         // The contents list is chosen only through the saved settings: its option is not shown.
-        {"contents list", QStringLiteral("41"), {}, {}, {}, QStringLiteral("31"), -1,
+        {"contents list",
+         QStringLiteral("41"),
+         {},
+         {},
+         {},
+         QStringLiteral("31"),
+         -1,
          {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3"), s(u"1 / 3"), s(u"3 / 3")},
          {}},
-        {"compact pages", {}, {QStringLiteral("Option22"), QStringLiteral("Option11")}, {}, {}, QStringLiteral("3"), -1,
+        {"compact pages",
+         {},
+         {QStringLiteral("Option22"), QStringLiteral("Option11")},
+         {},
+         {},
+         QStringLiteral("3"),
+         -1,
          {s(u"架空の課題2を解決する。"), s(u"架空の装置3")},
          {}},
-        {"word list", {}, {QStringLiteral("Option5"), QStringLiteral("Option18")}, QStringLiteral("text:L.TXT"),
-         QStringLiteral("L.doc"), QStringLiteral("5"), -1,
+        {"word list",
+         {},
+         {QStringLiteral("Option5"), QStringLiteral("Option18")},
+         QStringLiteral("text:L.TXT"),
+         QStringLiteral("L.doc"),
+         QStringLiteral("5"),
+         -1,
          {QStringLiteral("{\\rtf1"), QStringLiteral("2001-000013"), QStringLiteral("B41J 2/03\\par")},
          {},
          // newest first: the third document has no drawing, the other two one each
          {{QStringLiteral("\\page"), 2}, {QStringLiteral("{\\pict\\pngblip"), 2}}},
         // The confirmation is taken as offered: the day's default text-list name.
-        {"text list", {}, {QStringLiteral("Option5"), QStringLiteral("Option19")}, QStringLiteral("OK"),
-         QStringLiteral("QZ261212.TXT"), QStringLiteral("6"), -1,
+        {"text list",
+         {},
+         {QStringLiteral("Option5"), QStringLiteral("Option19")},
+         QStringLiteral("OK"),
+         QStringLiteral("QZ261212.TXT"),
+         QStringLiteral("6"),
+         -1,
          {QStringLiteral("- 1 -     -Morvel-"), QStringLiteral("- 3 -     -Morvel-"), s(u"架空の装置2")},
          {}},
-        {"field list", {}, {QStringLiteral("Option5"), QStringLiteral("Option20")}, QStringLiteral("text:F7.TXT"),
-         QStringLiteral("F7.TXT"), QStringLiteral("7"), -1,
+        {"field list",
+         {},
+         {QStringLiteral("Option5"), QStringLiteral("Option20")},
+         QStringLiteral("text:F7.TXT"),
+         QStringLiteral("F7.TXT"),
+         QStringLiteral("7"),
+         -1,
          {s(u"特許リスト 　( 3件) "), s(u"架空の装置2"), QStringLiteral("--- End of Data ---     TovrinEx")},
          {}},
         // The saved settings choose the second server only: links go to it alone.
-        {"html list", {}, {QStringLiteral("Option5"), QStringLiteral("Option21")},
-         QStringLiteral("text:L8.HTM"), QStringLiteral("L8.HTM"), QStringLiteral("8"), -1,
+        {"html list",
+         {},
+         {QStringLiteral("Option5"), QStringLiteral("Option21")},
+         QStringLiteral("text:L8.HTM"),
+         QStringLiteral("L8.HTM"),
+         QStringLiteral("8"),
+         -1,
          {QStringLiteral("charset=Shift_JIS"), s(u"<B>架空の装置1</B>；架空の課題1を解決する。"),
           QStringLiteral("http://k.example.test/pat_www/document?"), QStringLiteral("</BODY></HTML>")},
          {QStringLiteral("http://i.example.test/")}},
-        {"html table by title", {}, {QStringLiteral("Option5"), QStringLiteral("Option37")}, QStringLiteral("text:T2.HTM"),
-         QStringLiteral("T2.HTM"), QStringLiteral("8"), 2,
+        {"html table by title",
+         {},
+         {QStringLiteral("Option5"), QStringLiteral("Option37")},
+         QStringLiteral("text:T2.HTM"),
+         QStringLiteral("T2.HTM"),
+         QStringLiteral("8"),
+         2,
          {s(u"<table border=1>"), s(u"<td width=\"50%\">架空の装置3"), s(u"<td width=\"20%\">架空精機2")},
          {}},
-        {"html table by title and field", {}, {QStringLiteral("Option5"), QStringLiteral("Option38")},
-         QStringLiteral("text:T3.HTM"), QStringLiteral("T3.HTM"), QStringLiteral("8"), 3,
+        {"html table by title and field",
+         {},
+         {QStringLiteral("Option5"), QStringLiteral("Option38")},
+         QStringLiteral("text:T3.HTM"),
+         QStringLiteral("T3.HTM"),
+         QStringLiteral("8"),
+         3,
          {s(u"<table border=1>"), s(u"<td width=\"25%\">架空の装置3"), s(u"<td width=\"35%\">架空の課題1を解決する。")},
          {}},
     };
@@ -142,18 +189,16 @@ TEST(OutputsStartToEnd, EveryOutputKindFromTheStartWindowToTheEndMessage)
         }
 
         QStringList script = {
-            QStringLiteral("program-folder ") + prog,
-            QStringLiteral("data-root ") + root,
-            QStringLiteral("today 2026-12-12 10:00:00"),
-            QStringLiteral("open FileSel"),
-            QStringLiteral("set FileSel.Dir1 ") + batch,
-            QStringLiteral("click FileSel.Command1"),
+            QStringLiteral("program-folder ") + prog,    QStringLiteral("data-root ") + root,
+            QStringLiteral("today 2026-12-12 10:00:00"), QStringLiteral("open FileSel"),
+            QStringLiteral("set FileSel.Dir1 ") + batch, QStringLiteral("click FileSel.Command1"),
         };
         for (const auto& control : c.clicks) script << QStringLiteral("click KEISIKI.") + control;
-        script << QStringLiteral("set KEISIKI.Text13 i.example.test") << QStringLiteral("set KEISIKI.Text14 k.example.test");
+        script << QStringLiteral("set KEISIKI.Text13 i.example.test")
+               << QStringLiteral("set KEISIKI.Text14 k.example.test");
         if (!c.fileAnswer.isEmpty()) script << QStringLiteral("answer ") + c.fileAnswer;
-        script << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
-               << QStringLiteral("expect-end");
+        script << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
+               << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
 
         drive::ScriptRunner::Options options;
         options.logPath = dir.file(QStringLiteral("log.jsonl"));
@@ -195,7 +240,8 @@ TEST(OutputsStartToEnd, EveryOutputKindFromTheStartWindowToTheEndMessage)
             EXPECT_TRUE(bytes.contains("\r\n"));
             text = platform::cp932::decode(bytes);
         }
-        for (const auto& e : c.expected) EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.left(3000).toStdString();
+        for (const auto& e : c.expected)
+            EXPECT_TRUE(text.contains(e)) << e.toStdString() << "\n" << text.left(3000).toStdString();
         for (const auto& e : c.unexpected) EXPECT_FALSE(text.contains(e)) << e.toStdString();
         for (const auto& [e, n] : c.counts) EXPECT_EQ(text.count(e), n) << e.toStdString();
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/tokkyo.bmp")));

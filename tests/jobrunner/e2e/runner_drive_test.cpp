@@ -31,7 +31,8 @@ TEST(RunnerDrive, PrintedJobOverABatchFolder)
                      .applicant(s(u"株式会社架空精機"))
                      .inventor(s(u"架空　太郎"))
                      .title(s(u"架空の装置") + QString::number(i))
-                     .abstract({s(u"【課題】架空の課題") + QString::number(i) + s(u"を解決する。"), s(u"【解決手段】架空の手段。")});
+                     .abstract({s(u"【課題】架空の課題") + QString::number(i) + s(u"を解決する。"),
+                                s(u"【解決手段】架空の手段。")});
         if (i == 8) d.mark(QStringLiteral("1"));
         docs.push_back(d);
     }
@@ -56,7 +57,8 @@ TEST(RunnerDrive, PrintedJobOverABatchFolder)
         QStringLiteral("state FolderTotal 1"),
         QStringLiteral("state ItemCount 8"),
     };
-    for (int i = 0; i < 8; ++i) script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+    for (int i = 0; i < 8; ++i)
+        script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
     script << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("open QZAB2")
            << QStringLiteral("expect-end");
 
@@ -64,12 +66,13 @@ TEST(RunnerDrive, PrintedJobOverABatchFolder)
     options.logPath = dir.file(QStringLiteral("log.jsonl"));
     drive::ScriptRunner runner(options);
     const test::PrintRecorder printed(*runner.runtime().printer);
-    ASSERT_TRUE(runner.run(script, QStringLiteral("runner")) ) << runner.error().toStdString();
+    ASSERT_TRUE(runner.run(script, QStringLiteral("runner"))) << runner.error().toStdString();
 
     QStringList prompts;
     for (const auto& e : logEntries(options.logPath))
         if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
-    EXPECT_EQ(prompts, QStringList({s(u"件数は妥当ですか？\n\n処理を実行して良いですか？"), s(u"終了 (QZAB2-2) ERC=910")}));
+    EXPECT_EQ(prompts,
+              QStringList({s(u"件数は妥当ですか？\n\n処理を実行して良いですか？"), s(u"終了 (QZAB2-2) ERC=910")}));
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("prog/sortdt.txt"))));
 
     // Seven documents, three a page: three pages, each with its head and its foot.
@@ -80,8 +83,8 @@ TEST(RunnerDrive, PrintedJobOverABatchFolder)
         if (op.text.startsWith(s(u"番号（新しい順）"))) heads << op.text;
         if (op.text.startsWith(QStringLiteral("03-07-2026"))) feet << op.text;
     }
-    const QString head = s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' '))
-        + s(u"TovrinEx V8.342 for Morvel　(適宜変更してください)");
+    const QString head = s(u"番号（新しい順） (不要除き)") + QString(12, QLatin1Char(' ')) +
+                         s(u"TovrinEx V8.342 for Morvel　(適宜変更してください)");
     EXPECT_EQ(heads, QStringList({head, head, head}));
     ASSERT_EQ(feet.size(), 3);
     EXPECT_TRUE(feet.at(2).endsWith(QStringLiteral("- 3 -")));
@@ -130,10 +133,11 @@ TEST(RunnerDrive, ReusedSortFileIsCheckedAgainstTheJob)
                 QStringLiteral("state FolderTotal 1"),
                 QStringLiteral("state ItemCount 5"),
             };
-            for (int i = 0; i < 5; ++i) script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+            for (int i = 0; i < 5; ++i)
+                script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
             // The start question and the end message, or the missing-data message and the end message.
-            script << (c.fits ? QStringLiteral("answer text:Y") : QStringLiteral("answer OK")) << QStringLiteral("answer OK")
-                   << QStringLiteral("open QZAB2") << QStringLiteral("expect-end");
+            script << (c.fits ? QStringLiteral("answer text:Y") : QStringLiteral("answer OK"))
+                   << QStringLiteral("answer OK") << QStringLiteral("open QZAB2") << QStringLiteral("expect-end");
 
             drive::ScriptRunner::Options options;
             options.logPath = dir.file(QStringLiteral("log.jsonl"));
@@ -151,18 +155,20 @@ TEST(RunnerDrive, ReusedSortFileIsCheckedAgainstTheJob)
                     if (line.startsWith(s(u"架空の装置"))) titles << line.left(6);
             } else {
                 for (const auto& op : printed.ops())
-                    if (op.kind == platform::PrintOp::Kind::Text && op.text.startsWith(s(u"架空の装置"))) titles << op.text.left(6);
+                    if (op.kind == platform::PrintOp::Kind::Text && op.text.startsWith(s(u"架空の装置")))
+                        titles << op.text.left(6);
             }
             if (c.fits) {
                 EXPECT_EQ(prompts.last(), s(u"終了 (QZAB2-2) ERC=910"));
-                EXPECT_EQ(titles, QStringList({s(u"架空の装置5"), s(u"架空の装置3"), s(u"架空の装置1"), s(u"架空の装置2"),
-                                               s(u"架空の装置4")}));
+                EXPECT_EQ(titles, QStringList({s(u"架空の装置5"), s(u"架空の装置3"), s(u"架空の装置1"),
+                                               s(u"架空の装置2"), s(u"架空の装置4")}));
                 if (code == QLatin1String("7")) EXPECT_TRUE(test::readLines(list).value(0).contains(s(u"( 5件)")));
                 EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("prog/sortdt.txt"))));
             } else {
-                EXPECT_EQ(prompts, QStringList({s(u"★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い\nソートデータ： ") +
-                                                    dir.file(QStringLiteral("prog/sortdt.txt")),
-                                                s(u"終了 (QZAB2-2) ERC=")}));
+                EXPECT_EQ(prompts,
+                          QStringList({s(u"★エラー･･･書誌事項ファイル(bij)か，ソートデータが無い\nソートデータ： ") +
+                                           dir.file(QStringLiteral("prog/sortdt.txt")),
+                                       s(u"終了 (QZAB2-2) ERC=")}));
                 EXPECT_TRUE(titles.isEmpty());
                 EXPECT_FALSE(QFile::exists(list));
                 EXPECT_TRUE(printed.ops().empty());

@@ -29,10 +29,14 @@ QStringList usJobScript(const test::TempDir& dir, const std::vector<UsDoc>& docs
     for (const auto& d : docs) builders.push_back(usFolder(d));
     const auto folders = test::writeBatch(dir.file(S("data/usbatch")), builders);
     QStringList script = {
-        S("program-folder ") + dir.file(S("prog")), S("data-root ") + dir.file(S("home")),
-        S("state ProductTitle TovrinEx"),           S("state VersionText V8.342"),
-        S("state InputKind 2"),                     S("state OutputModeCode ") + S(code),
-        S("state OutputOrder 1"),                   S("state DataFolder ") + dir.file(S("data")),
+        S("program-folder ") + dir.file(S("prog")),
+        S("data-root ") + dir.file(S("home")),
+        S("state ProductTitle TovrinEx"),
+        S("state VersionText V8.342"),
+        S("state InputKind 2"),
+        S("state OutputModeCode ") + S(code),
+        S("state OutputOrder 1"),
+        S("state DataFolder ") + dir.file(S("data")),
         S("state ItemCount %1").arg(folders.size()),
     };
     for (size_t i = 0; i < folders.size(); ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[i]);
@@ -65,7 +69,8 @@ TEST(UsDrive, JobRunnerHandsUsBatchDataToTheUsJobWindow)
     };
     for (int i = 0; i < 3; ++i) script << S("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
     // What the window prints on itself, the drop clock's time too, is read by dump.
-    script << S("answer text:Y") << S("answer OK") << S("on-text QZUS2.Picture3 \"1 /\" drop QZUS2.Frame1 ") + dir.path()
+    script << S("answer text:Y") << S("answer OK")
+           << S("on-text QZUS2.Picture3 \"1 /\" drop QZUS2.Frame1 ") + dir.path()
            << S("on-text QZUS2.Picture3 \"1 /\" dump QZUS2.Surface") << S("open QZAB2") << S("expect-end");
     drive::ScriptRunner::Options options;
     options.logPath = dir.file(S("log.jsonl"));
@@ -77,7 +82,8 @@ TEST(UsDrive, JobRunnerHandsUsBatchDataToTheUsJobWindow)
         if (e.value(S("event")).toString() == S("open")) windows << e.value(S("window")).toString();
         if (e.contains(S("dialog"))) prompts << e.value(S("text")).toString();
     }
-    ASSERT_TRUE(ok) << runner.error().toStdString() << "\n" << windows.join(S(" ")).toStdString() << "\n"
+    ASSERT_TRUE(ok) << runner.error().toStdString() << "\n"
+                    << windows.join(S(" ")).toStdString() << "\n"
                     << prompts.join(S(" | ")).toStdString();
     EXPECT_EQ(windows, (QStringList{S("QZAB2"), S("QZUS2")}));
     EXPECT_EQ(prompts.last(), S("終了 (QZUS2)"));
@@ -89,8 +95,8 @@ TEST(UsDrive, JobRunnerHandsUsBatchDataToTheUsJobWindow)
     EXPECT_TRUE(surface.contains(QRegularExpression(S("\\d\\d:\\d\\d:\\d\\d")))) << surface.toStdString();
     const QString text = pdfText(options.pdfPath);
     // Each number stands apart from the issue date that follows it on its line.
-    for (const char* want : {"5,123,456 (Jun. 2, 1998)", "10123458 (Jul. 7, 1998)", "No Assignee", "Sheet feeding apparatus", "Ink ribbon cassette",
-                             "TovrinEx V8.342 for Morvel"})
+    for (const char* want : {"5,123,456 (Jun. 2, 1998)", "10123458 (Jul. 7, 1998)", "No Assignee",
+                             "Sheet feeding apparatus", "Ink ribbon cassette", "TovrinEx V8.342 for Morvel"})
         EXPECT_TRUE(text.contains(S(want))) << want << "\n" << text.toStdString();
     EXPECT_LT(text.indexOf(S("5,123,456")), text.indexOf(S("10123458")));
     EXPECT_TRUE(text.contains(QRegularExpression(S("-\\s*1\\s*-")))); // the page number in the foot
@@ -119,7 +125,8 @@ TEST(UsDrive, CompactListStaysOnThePaper)
     ASSERT_TRUE(pm.hasMatch());
     const double ptToMm = 25.4 / 72;
     const double paperMm = pm.captured(1).toDouble() * ptToMm;
-    const QRegularExpression word(S(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+    const QRegularExpression word(
+        S(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
     QString words;
     int count = 0;
     for (auto it = word.globalMatch(html); it.hasNext();) {

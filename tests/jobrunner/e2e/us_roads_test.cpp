@@ -50,8 +50,7 @@ DrawnPages readDrawn(const QString& printLog)
             t.y = e.value(QStringLiteral("y")).toDouble();
             t.text = e.value(QStringLiteral("text")).toString();
             QString inked = t.text;
-            while (inked.endsWith(QLatin1Char(' ')))
-                inked.chop(1);
+            while (inked.endsWith(QLatin1Char(' '))) inked.chop(1);
             t.right = t.x + measure.textWidth(inked);
             t.foot = t.y + f.size * 25.4 / 72; // the type's size
             d.texts.push_back(t);
@@ -185,8 +184,7 @@ TEST(UsRoads, PrintedLinesStayInTheirColumnsBandsAndPaper)
             const QString batch = dir.file(QStringLiteral("root/batch"));
             test::writeBatch(batch, b.docs);
             QStringList script = test::startWindow(dir, batch);
-            for (const auto& c : road.clicks)
-                script << QStringLiteral("click KEISIKI.") + c;
+            for (const auto& c : road.clicks) script << QStringLiteral("click KEISIKI.") + c;
             script << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
                    << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
             const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("road"));

@@ -14,7 +14,7 @@ namespace tovrin::test {
 
 // An output that records what the runner's loop gives it.
 struct OutputLog {
-    QStringList calls;         // "begin", "doc AA00000001 last=0", "finish", "abort"
+    QStringList calls; // "begin", "doc AA00000001 last=0", "finish", "abort"
     bool beginResult = true;
     bool finishResult = true;
     QString errorText;
@@ -78,16 +78,16 @@ struct RunnerFixture {
         s.SortMode = 1;
         s.PrintSelection = 1;
         ts.windows.registerForm(QStringLiteral("QZAB2"), [this](Session& session) {
-            return new jobrunner::ui::QZAB2(session, [this](Session& sess, jobrunner::RunnerOutputKind, const jobrunner::OutputMeaning&) {
-                return std::make_unique<RecordingOutput>(sess, output);
-            });
+            return new jobrunner::ui::QZAB2(
+                session, [this](Session& sess, jobrunner::RunnerOutputKind, const jobrunner::OutputMeaning&) {
+                    return std::make_unique<RecordingOutput>(sess, output);
+                });
         });
     }
     // Job windows that end the program in their load event, as the real ones do.
     void endingWindows(const QStringList& names)
     {
-        for (const auto& n : names)
-            ts.windows.registerForm(n, [n](Session& s) { return new EndingJobWindow(s, n); });
+        for (const auto& n : names) ts.windows.registerForm(n, [n](Session& s) { return new EndingJobWindow(s, n); });
     }
     void batch(const std::vector<DocFolderBuilder>& docs)
     {
@@ -101,11 +101,15 @@ struct RunnerFixture {
         std::vector<DocFolderBuilder> docs;
         for (int i = 1; i <= n; ++i)
             docs.push_back(DocFolderBuilder(QStringLiteral("AA%1").arg(i, 8, 10, QLatin1Char('0')))
-                               .tag(QStringLiteral("公開番号"), QStringLiteral("特開２００１－%1").arg(i, 6, 10, QLatin1Char('0'))));
+                               .tag(QStringLiteral("公開番号"),
+                                    QStringLiteral("特開２００１－%1").arg(i, 6, 10, QLatin1Char('0'))));
         return docs;
     }
     void run() { ts.windows.load(QStringLiteral("QZAB2")); }
-    jobrunner::ui::QZAB2* runner() { return qobject_cast<jobrunner::ui::QZAB2*>(ts.windows.form(QStringLiteral("QZAB2"))); }
+    jobrunner::ui::QZAB2* runner()
+    {
+        return qobject_cast<jobrunner::ui::QZAB2*>(ts.windows.form(QStringLiteral("QZAB2")));
+    }
     QString sortFile() const { return dir.file(QStringLiteral("prog/sortdt.txt")); }
     // Windows opened other than the runner.
     QStringList openings() const

@@ -42,41 +42,48 @@ std::vector<test::DocFolderBuilder> handMadeDocuments()
 {
     using test::DocFolderBuilder;
     std::vector<DocFolderBuilder> d;
-    d.push_back(DocFolderBuilder(QStringLiteral("AA99000001"))
-                    .bijLine(U(u"<H0>【公開番号】</H0>特開平１１－０００００１（Ｐ１９９９－０００００１Ａ）"))
-                    .bijLine(U(u"<H0>【公開日】</H0>平成１１年（１９９９）１月５日"))
-                    .tag(U(u"出願番号"), U(u"特願平９－１２３４５"))
-                    .tag(U(u"出願日"), U(u"平成９年６月１日（１９９７．６．１）"))
-                    .applicant(U(u"株式会社甲<乙>&丙"))
-                    .applicant(U(u"有限会社,東西;商会"))
-                    .inventor(U(u"山川　一郎"))
-                    .inventor(U(u"川上　花子"))
-                    .ipc({QStringLiteral("B65H  5/06   ,  B65H  7/02"), QStringLiteral("G03G 15/00  501")})
-                    .tag(U(u"Ｆターム（参考）"), QString())
-                    .bijLine(QStringLiteral("     2H072 AA01 AB02"))
-                    .bijLine(QStringLiteral("     3F048 BA05"))
-                    .bijLine(QStringLiteral("x"))
-                    .title(U(u"紙<送り>&装置"))
-                    .claims({U(u"【特許請求の範囲】"), U(u"【請求項１】紙を送るローラと、ローラを回すモータとを備え、紙の位置を検出する紙送り装置。")})
-                    .field({U(u"【技術分野】"), U(u"【０００１】本発明は、複写機の紙<送り>装置に関するものである。")})
-                    .abstract({U(u"【要約】"), U(u"【目的】紙を確実に送る。"), U(u"【構成】ローラとモータとを備える。")})
-                    .means({U(u"【課題を解決するための手段】"), U(u"【０００５】上記の目的を達成するために、紙の位置を検出するものである。")})
-                    .drawing()
-                    .mark(QStringLiteral("\"1\",memo")));
-    d.push_back(DocFolderBuilder(QStringLiteral("PP03000002"))
-                    .tag(U(u"特許番号"), U(u"特許第３０００００２号"))
-                    .tag(U(u"登録日"), U(u"平成１２年１月７日（２０００．１．７）"))
-                    .tag(U(u"発行日"), U(u"平成１２年３月５日（２０００．３．５）"))
-                    .tag(U(u"公開番号"), U(u"特開平１０－９９９９９"))
-                    .applicant(U(u"南北工業株式会社"), U(u"特許権者"))
-                    .inventor(U(u"森田　誠"))
-                    .ipc({QStringLiteral("H01L 21/00")})
-                    .title(U(u"半導体装置"))
-                    .textFile(QStringLiteral("CLJ"), {U(u"【特許請求の範囲】"), U(u"【請求項１】基板と、基板の上に設けた層と、層の上に設けた電極とを備え、電極の幅が層の幅より狭い半導体装置。"),
-                                                      U(u"【請求項２】請求項１に記載の半導体装置。")})
-                    .textFile(QStringLiteral("FIELD"), {U(u"【発明の属する技術分野】本発明は半導体装置に係るものである。")})
-                    .textFile(QStringLiteral("Abj"), {U(u"【要約】"), U(u"【課題】小さな半導体装置を得る。")})
-                    .mark(QStringLiteral("0")));
+    d.push_back(
+        DocFolderBuilder(QStringLiteral("AA99000001"))
+            .bijLine(U(u"<H0>【公開番号】</H0>特開平１１－０００００１（Ｐ１９９９－０００００１Ａ）"))
+            .bijLine(U(u"<H0>【公開日】</H0>平成１１年（１９９９）１月５日"))
+            .tag(U(u"出願番号"), U(u"特願平９－１２３４５"))
+            .tag(U(u"出願日"), U(u"平成９年６月１日（１９９７．６．１）"))
+            .applicant(U(u"株式会社甲<乙>&丙"))
+            .applicant(U(u"有限会社,東西;商会"))
+            .inventor(U(u"山川　一郎"))
+            .inventor(U(u"川上　花子"))
+            .ipc({QStringLiteral("B65H  5/06   ,  B65H  7/02"), QStringLiteral("G03G 15/00  501")})
+            .tag(U(u"Ｆターム（参考）"), QString())
+            .bijLine(QStringLiteral("     2H072 AA01 AB02"))
+            .bijLine(QStringLiteral("     3F048 BA05"))
+            .bijLine(QStringLiteral("x"))
+            .title(U(u"紙<送り>&装置"))
+            .claims({U(u"【特許請求の範囲】"),
+                     U(u"【請求項１】紙を送るローラと、ローラを回すモータとを備え、紙の位置を検出する紙送り装置。")})
+            .field({U(u"【技術分野】"), U(u"【０００１】本発明は、複写機の紙<送り>装置に関するものである。")})
+            .abstract({U(u"【要約】"), U(u"【目的】紙を確実に送る。"), U(u"【構成】ローラとモータとを備える。")})
+            .means({U(u"【課題を解決するための手段】"),
+                    U(u"【０００５】上記の目的を達成するために、紙の位置を検出するものである。")})
+            .drawing()
+            .mark(QStringLiteral("\"1\",memo")));
+    d.push_back(
+        DocFolderBuilder(QStringLiteral("PP03000002"))
+            .tag(U(u"特許番号"), U(u"特許第３０００００２号"))
+            .tag(U(u"登録日"), U(u"平成１２年１月７日（２０００．１．７）"))
+            .tag(U(u"発行日"), U(u"平成１２年３月５日（２０００．３．５）"))
+            .tag(U(u"公開番号"), U(u"特開平１０－９９９９９"))
+            .applicant(U(u"南北工業株式会社"), U(u"特許権者"))
+            .inventor(U(u"森田　誠"))
+            .ipc({QStringLiteral("H01L 21/00")})
+            .title(U(u"半導体装置"))
+            .textFile(
+                QStringLiteral("CLJ"),
+                {U(u"【特許請求の範囲】"),
+                 U(u"【請求項１】基板と、基板の上に設けた層と、層の上に設けた電極とを備え、電極の幅が層の幅より狭い半導体装置。"),
+                 U(u"【請求項２】請求項１に記載の半導体装置。")})
+            .textFile(QStringLiteral("FIELD"), {U(u"【発明の属する技術分野】本発明は半導体装置に係るものである。")})
+            .textFile(QStringLiteral("Abj"), {U(u"【要約】"), U(u"【課題】小さな半導体装置を得る。")})
+            .mark(QStringLiteral("0")));
     d.push_back(DocFolderBuilder(QStringLiteral("UU02500003"))
                     .tag(U(u"登録番号"), U(u"実用新案登録第２５０００３号"))
                     .tag(U(u"発行日"), U(u"平成８年２月１日"))
@@ -101,7 +108,8 @@ std::vector<test::DocFolderBuilder> handMadeDocuments()
                     .applicant(U(u"ノースウエスト　カンパニー"))
                     .ipc({QStringLiteral("C09J  7/02"), QStringLiteral("C08L 33/00")})
                     .title(U(u"接着テープ"))
-                    .field({U(u"【技術分野】"), U(u"本発明は、接着テープに関する。"), U(u"特に、剥がしやすい接着テープに関する。")})
+                    .field({U(u"【技術分野】"), U(u"本発明は、接着テープに関する。"),
+                            U(u"特に、剥がしやすい接着テープに関する。")})
                     .means({U(u"【０００７】"), U(u"【課題を解決するための手段】本発明は、以下の手段を用いる。"),
                             U(u"基材と、基材の片面に設けた粘着層とを有することを特徴とする。")}));
     d.push_back(DocFolderBuilder(QStringLiteral("OO01000006"))
@@ -109,27 +117,31 @@ std::vector<test::DocFolderBuilder> handMadeDocuments()
                     .tag(U(u"国際公開日"), U(u"平成１３年１月４日"))
                     .applicant(U(u"株式会社港北通信"))
                     .title(U(u"通信端末"))
-                    .file(QStringLiteral("field"), sj(U(u"【技術分野】【０００１】本発明は通信端末")) + QByteArray("\x82\r\x81\x40", 4) +
-                                                         sj(U(u"に関する。")) + "\r" + sj(U(u"２行目")) + "\n")
+                    .file(QStringLiteral("field"), sj(U(u"【技術分野】【０００１】本発明は通信端末")) +
+                                                       QByteArray("\x82\r\x81\x40", 4) + sj(U(u"に関する。")) + "\r" +
+                                                       sj(U(u"２行目")) + "\n")
                     .file(QStringLiteral("check.txt"), QByteArray(" 1 \r\n")));
     // Raw bijs: bytes that are not CP932, half-width katakana, LF and CR line ends, an empty line
     // that ends the sort pass's reading before the IPC.
     d.push_back(DocFolderBuilder(QStringLiteral("AA05000007"))
                     .noBij()
                     .file(QStringLiteral("bij"), sj(U(u"【公開番号】特開２００５－００７（Ｐ２００５－７Ａ）")) + "\n" +
-                                                     sj(U(u"【出願人】")) + "\n" + sj(U(u"【氏名又は名称】ｶﾌﾞｼｷｶﾞｲｼｬ　ﾃｽﾄ")) + "\x81\n" +
-                                                     "\n" + sj(U(u"【国際特許分類第７版】")) + "\r" + "A61B  5/00\r" +
+                                                     sj(U(u"【出願人】")) + "\n" +
+                                                     sj(U(u"【氏名又は名称】ｶﾌﾞｼｷｶﾞｲｼｬ　ﾃｽﾄ")) + "\x81\n" + "\n" +
+                                                     sj(U(u"【国際特許分類第７版】")) + "\r" + "A61B  5/00\r" +
                                                      sj(U(u"【発明の名称】測定器")) + "\xfd\xa0\x80")
                     .abstract({U(u"【要約】"), U(u"【課題】測る。")}));
-    d.push_back(DocFolderBuilder(QStringLiteral("AA05000008"))
-                    .tag(U(u"公開番号"), U(u"特開２００５－８"))
-                    .tag(U(u"公開日"), U(u"平成１７年（２００５）３月３日"))
-                    .applicant(U(u"株式会社　東西電機"))
-                    .ipc({QStringLiteral("B41J  2/01")})
-                    .title(U(u"インクジェット記録装置の記録ヘッドの駆動方法及びその方法を用いる記録装置並びにそのプログラム"))
-                    .field({U(u"【技術分野】【０００１】本発明は、") + QString(60, QChar(u'長')) + U(u"に関する。")})
-                    .abstract({U(u"【要約】"), U(u"【課題】") + QString(140, QChar(u'文')) + U(u"。")})
-                    .means({U(u"【課題を解決するための手段】"), U(u"【０００５】") + QString(90, QChar(u'段')) + U(u"ものである。")}));
+    d.push_back(
+        DocFolderBuilder(QStringLiteral("AA05000008"))
+            .tag(U(u"公開番号"), U(u"特開２００５－８"))
+            .tag(U(u"公開日"), U(u"平成１７年（２００５）３月３日"))
+            .applicant(U(u"株式会社　東西電機"))
+            .ipc({QStringLiteral("B41J  2/01")})
+            .title(U(u"インクジェット記録装置の記録ヘッドの駆動方法及びその方法を用いる記録装置並びにそのプログラム"))
+            .field({U(u"【技術分野】【０００１】本発明は、") + QString(60, QChar(u'長')) + U(u"に関する。")})
+            .abstract({U(u"【要約】"), U(u"【課題】") + QString(140, QChar(u'文')) + U(u"。")})
+            .means({U(u"【課題を解決するための手段】"),
+                    U(u"【０００５】") + QString(90, QChar(u'段')) + U(u"ものである。")}));
     return d;
 }
 
@@ -160,8 +172,15 @@ const JobCase kJobs[] = {
     {"job8-table-fields", "8", 2, 2, 2, 3, 2},
 };
 
-const char* kOrderText[] = {"", "番号（古い順）", "番号（新しい順）", "ＩＰＣ（小さい順）", "ＩＰＣ（大きい順）",
-                            "ＩＰＣ主（小さい順）", "ＩＰＣ主（大きい順）", "出願人（あいうえお順）", "出願人（逆順）"};
+const char* kOrderText[] = {"",
+                            "番号（古い順）",
+                            "番号（新しい順）",
+                            "ＩＰＣ（小さい順）",
+                            "ＩＰＣ（大きい順）",
+                            "ＩＰＣ主（小さい順）",
+                            "ＩＰＣ主（大きい順）",
+                            "出願人（あいうえお順）",
+                            "出願人（逆順）"};
 
 class OutputsUnchanged : public ::testing::Test {
 protected:
@@ -181,7 +200,8 @@ protected:
             ASSERT_TRUE(QFile::copy(from, to)) << qPrintable(from);
         }
         QDir b(batch);
-        for (const auto& name : b.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) folders.push_back(b.filePath(name));
+        for (const auto& name : b.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            folders.push_back(b.filePath(name));
         ASSERT_GE(folders.size(), 40u) << "the stored batch is missing: " << qPrintable(stored);
     }
 
@@ -269,7 +289,8 @@ TEST_F(OutputsUnchanged, EveryRunnerJob)
         const QString printLog = dir.file(name + QStringLiteral("/print.jsonl"));
         if (printed) ASSERT_TRUE(ts->printer.setLogFile(printLog));
         else s.OutputFileName = code == QLatin1String("8") ? QStringLiteral("LIST.HTM") : QStringLiteral("LIST.TXT");
-        ts->windows.registerForm(QStringLiteral("QZAB2"), [](Session& session) { return new jobrunner::ui::QZAB2(session); });
+        ts->windows.registerForm(QStringLiteral("QZAB2"),
+                                 [](Session& session) { return new jobrunner::ui::QZAB2(session); });
         ts->dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
 
         ts->windows.load(QStringLiteral("QZAB2"));
@@ -278,12 +299,14 @@ TEST_F(OutputsUnchanged, EveryRunnerJob)
         auto* runner = qobject_cast<jobrunner::ui::QZAB2*>(ts->windows.form(QStringLiteral("QZAB2")));
         ASSERT_NE(runner, nullptr);
         QStringList run = runner->printedLines();
-        run << QStringLiteral("--- progress") << runner->progressLines() << QStringLiteral("--- messages") << ts->dialogs.messages();
+        run << QStringLiteral("--- progress") << runner->progressLines() << QStringLiteral("--- messages")
+            << ts->dialogs.messages();
         expectSame(name + QStringLiteral(".run.txt"), placeless(run.join(QLatin1Char('\n'))).toUtf8() + '\n');
         if (printed) {
             expectSame(name + QStringLiteral(".print.jsonl"), test::readAll(printLog));
         } else {
-            const QString list = jobrunner::ListOutputPath(s.OutputFileName, s.DataFolder, jobrunner::OutputMeaningOf(s).list);
+            const QString list =
+                jobrunner::ListOutputPath(s.OutputFileName, s.DataFolder, jobrunner::OutputMeaningOf(s).list);
             expectSame(name + QFileInfo(list).fileName().mid(4).toLower(), test::readAll(list));
         }
     }

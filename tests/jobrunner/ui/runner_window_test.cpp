@@ -34,7 +34,8 @@ TEST(RunnerJob, AbortAtTheFirstProgressKeepsTheSortFile)
     f.batch({
         test::DocFolderBuilder(QStringLiteral("PP03123456")).bijLine(s(u"【特許番号】特許第３１２３４５６号")),
         test::DocFolderBuilder(QStringLiteral("AA01000123")).bijLine(s(u"【公開番号】特開２００１－１２３")),
-        test::DocFolderBuilder(QStringLiteral("AA98123456")).bijLine(s(u"【公開番号】特開平１０－１２３４５６（Ｐ１９９８－１２３４５６Ａ）")),
+        test::DocFolderBuilder(QStringLiteral("AA98123456"))
+            .bijLine(s(u"【公開番号】特開平１０－１２３４５６（Ｐ１９９８－１２３４５６Ａ）")),
         test::DocFolderBuilder(QStringLiteral("OO98012345")).bijLine(s(u"【国際公開番号】ＷＯ９８／１２３４５")),
         test::DocFolderBuilder(QStringLiteral("KK95123456")).bijLine(s(u"【公告番号】特公平７－１２３４５６")),
     });
@@ -57,9 +58,10 @@ TEST(RunnerJob, AbortAtTheFirstProgressKeepsTheSortFile)
     EXPECT_EQ(f.ts.dialogs.messages(), QStringList({s(u"中止しますか？")})); // no end message
     const auto file = jobrunner::SortFile::open(f.ts.state());
     ASSERT_EQ(file.recordCount(), 5);
-    const QStringList starts = {s(u"【告番号】特公１９９５－１２３４５６,"), s(u"【２開番号】再公１９９８－０１２３４５,"),
-                                s(u"【４開番号】特開１９９８－１２３４５６,"), s(u"【４開番号】特開２００１－０００１２３,"),
-                                s(u"【８許番号】第３１２３４５６号,")};
+    const QStringList starts = {s(u"【告番号】特公１９９５－１２３４５６,"),
+                                s(u"【２開番号】再公１９９８－０１２３４５,"),
+                                s(u"【４開番号】特開１９９８－１２３４５６,"),
+                                s(u"【４開番号】特開２００１－０００１２３,"), s(u"【８許番号】第３１２３４５６号,")};
     for (int r = 1; r <= 5; ++r) EXPECT_TRUE(file.record(r).startsWith(starts[r - 1])) << r;
     EXPECT_FALSE(f.ts.windows.isVisible(QStringLiteral("QZAB2")));
 }
@@ -72,16 +74,22 @@ TEST(RunnerJob, SelectionFilterOrderAndLastDocument)
         QString lastProgress;
     };
     const Case cases[] = {
-        {1, 1, 1, docs({"begin", "doc AA00000001 last=0", "doc AA00000002 last=0", "doc AA00000003 last=0",
-                        "doc AA00000004 last=0", "doc AA00000005 last=1", "finish"}), s(u"　　処理中   5 / 5 ")},
+        {1, 1, 1,
+         docs({"begin", "doc AA00000001 last=0", "doc AA00000002 last=0", "doc AA00000003 last=0",
+               "doc AA00000004 last=0", "doc AA00000005 last=1", "finish"}),
+         s(u"　　処理中   5 / 5 ")},
         {2, 1, 1, docs({"begin", "doc AA00000002 last=0", "doc AA00000003 last=0", "doc AA00000004 last=1", "finish"}),
          s(u"　　処理中   3 / 3 ")},
-        {3, 2, 1, docs({"begin", "doc AA00000005 last=0", "doc AA00000001 last=1", "finish"}), s(u"　　処理中   2 / 2 ")},
-        {1, 1, 2, docs({"begin", "doc AA00000001 last=0", "doc AA00000003 last=0", "doc AA00000005 last=0",
-                        "doc AA00000002 last=0", "doc AA00000004 last=1", "finish"}), s(u"　　処理中   5 / 5 ")},
+        {3, 2, 1, docs({"begin", "doc AA00000005 last=0", "doc AA00000001 last=1", "finish"}),
+         s(u"　　処理中   2 / 2 ")},
+        {1, 1, 2,
+         docs({"begin", "doc AA00000001 last=0", "doc AA00000003 last=0", "doc AA00000005 last=0",
+               "doc AA00000002 last=0", "doc AA00000004 last=1", "finish"}),
+         s(u"　　処理中   5 / 5 ")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "selection " << c.selection << " order " << c.order << " mode " << c.sortMode);
+        SCOPED_TRACE(testing::Message() << "selection " << c.selection << " order " << c.order << " mode "
+                                        << c.sortMode);
         test::RunnerFixture f;
         auto d = test::RunnerFixture::numbered(5);
         d[0].mark(QStringLiteral("1"));
@@ -212,14 +220,16 @@ TEST(RunnerJob, ReuseOfTheLastSortFile)
         f.ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
         f.run();
         EXPECT_TRUE(f.output.calls.isEmpty());
-        EXPECT_EQ(f.ts.dialogs.messages(), QStringList({jobrunner::MissingBibliographyMessage(f.ts.state(), QString()), s(u"終了 (QZAB2-2) ERC=")}));
+        EXPECT_EQ(f.ts.dialogs.messages(), QStringList({jobrunner::MissingBibliographyMessage(f.ts.state(), QString()),
+                                                        s(u"終了 (QZAB2-2) ERC=")}));
     }
     {
         SCOPED_TRACE("the sort file of an aborted run");
         test::RunnerFixture f;
         f.batch(test::RunnerFixture::numbered(3));
         QByteArray records;
-        for (int i : {3, 1, 2}) records += (QStringLiteral("key,") + f.folders[size_t(i - 1)] + QStringLiteral(",\r\n")).toUtf8();
+        for (int i : {3, 1, 2})
+            records += (QStringLiteral("key,") + f.folders[size_t(i - 1)] + QStringLiteral(",\r\n")).toUtf8();
         f.dir.write(QStringLiteral("prog/sortdt.txt"), records);
         auto& st = f.ts.state();
         st.OutputModeCode = QStringLiteral("5");

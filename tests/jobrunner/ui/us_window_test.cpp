@@ -128,9 +128,9 @@ TEST_F(UsWindowTest, SummaryOnScreen)
     ts.state().HeaderText = S("Team A");
     auto* w = new jobrunner::ui::QZUS2(*ts.session);
     w->clearSurface();
-    for (const auto& line : {S(""), S(""), S(""), S("ヘッダー＝Team A"), S(""), S(""), S("全件数＝ 3 ←処理対象"),
-                             S("　必要= 2 "), S("　不要= 1 "), S("注．処理時間；１件当たり数秒"), S(""),
-                             S("出力順序=【古い順】")})
+    for (const auto& line :
+         {S(""), S(""), S(""), S("ヘッダー＝Team A"), S(""), S(""), S("全件数＝ 3 ←処理対象"), S("　必要= 2 "),
+          S("　不要= 1 "), S("注．処理時間；１件当たり数秒"), S(""), S("出力順序=【古い順】")})
         w->writeLine(line);
     w->showProgress(S("　　処理中   1 / 3 "));
     w->setFrameVisible(true);

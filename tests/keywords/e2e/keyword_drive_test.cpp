@@ -38,7 +38,8 @@ struct KeywordRun {
     QString batch = dir.file(QStringLiteral("data/batch0801"));
     QStringList script;
 
-    explicit KeywordRun(const QStringList& bodies = {S(u"軸受ユニットの潤滑と構造"), S(u"軸受ユニットと潤滑の剤"), S(u"歯車の潤滑")})
+    explicit KeywordRun(const QStringList& bodies = {S(u"軸受ユニットの潤滑と構造"), S(u"軸受ユニットと潤滑の剤"),
+                                                     S(u"歯車の潤滑")})
     {
         script = QStringList{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
                              QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
@@ -90,28 +91,37 @@ TEST(KeywordDrive, AnalysesMapsAndReopens)
     EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))),
               (QStringList{S(u"ユニット (2)"), S(u"構造 (1)"), S(u"歯車 (1)"), S(u"軸受 (2)"), S(u"潤滑 (3)")}));
     const auto tree2 = dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView2"));
-    EXPECT_EQ(items(tree2), (QStringList{S(u"潤滑 (3)"), S(u"軸受 (2)"), S(u"ユニット (2)"), S(u"歯車 (1)"), S(u"構造 (1)")}));
+    EXPECT_EQ(items(tree2),
+              (QStringList{S(u"潤滑 (3)"), S(u"軸受 (2)"), S(u"ユニット (2)"), S(u"歯車 (1)"), S(u"構造 (1)")}));
     EXPECT_EQ(tree2.value(QStringLiteral("checked")).toArray().size(), 5);
-    EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Label1(1)")).value(QStringLiteral("caption")).toString(), S(u"ユニット (2)"));
-    EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Text1")).value(QStringLiteral("text")).toString(), QStringLiteral(" 1.21"));
-    EXPECT_FALSE(test::readAll(r.dir.file(QStringLiteral("prog/bunseki.html"))).isEmpty()); // delivered with the program
-    const QString hit = test::pageLines(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QStringList()).join(QLatin1Char('\n'));
+    EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Label1(1)")).value(QStringLiteral("caption")).toString(),
+              S(u"ユニット (2)"));
+    EXPECT_EQ(dumpOf(log, QStringLiteral("QzpWebView.Text1")).value(QStringLiteral("text")).toString(),
+              QStringLiteral(" 1.21"));
+    EXPECT_FALSE(
+        test::readAll(r.dir.file(QStringLiteral("prog/bunseki.html"))).isEmpty()); // delivered with the program
+    const QString hit =
+        test::pageLines(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QStringList()).join(QLatin1Char('\n'));
     EXPECT_TRUE(hit.contains(S(u"◆ 潤滑 ・・・ 3件")));
     EXPECT_EQ(hit.count(S(u"<U><B>潤滑</B></U>")), 3);
 
     // Reopening: the start window leaves the folder of worddata.txt as the source folder.
     const QByteArray saved = test::readAll(r.dir.file(QStringLiteral("data/worddata.txt")));
     ASSERT_FALSE(saved.isEmpty());
-    r.script << QStringLiteral("state ReopenWordData 1") << QStringLiteral("state SourceFolder ") + r.dir.file(QStringLiteral("data"));
+    r.script << QStringLiteral("state ReopenWordData 1")
+             << QStringLiteral("state SourceFolder ") + r.dir.file(QStringLiteral("data"));
     const auto again = r.run({QStringLiteral("open QZAB2"), QStringLiteral("dump QzpWebWDbun.TreeView1"),
                               S(u"set QzpWebWDbun.TreeView2 \"軸受 (2)\"")},
                              QStringLiteral("reopen"));
     EXPECT_EQ(items(dumpOf(again, QStringLiteral("QzpWebWDbun.TreeView1"))).size(), 5);
     EXPECT_EQ(test::readAll(r.dir.file(QStringLiteral("data/worddata.txt"))), saved);
-    EXPECT_TRUE(platform::readPageText(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QString()).contains(S(u"◆ 軸受 ・・・ 2件")));
+    EXPECT_TRUE(platform::readPageText(r.dir.file(QStringLiteral("data/work.htm")))
+                    .value_or(QString())
+                    .contains(S(u"◆ 軸受 ・・・ 2件")));
 
     // Through the statistics menu: the menu stays hidden and the log does not call it shown.
-    const auto menu = r.run({QStringLiteral("open QZTOKEI1"), QStringLiteral("dump QzpWebWDbun.TreeView1")}, QStringLiteral("menu"));
+    const auto menu =
+        r.run({QStringLiteral("open QZTOKEI1"), QStringLiteral("dump QzpWebWDbun.TreeView1")}, QStringLiteral("menu"));
     EXPECT_EQ(items(dumpOf(menu, QStringLiteral("QzpWebWDbun.TreeView1"))).size(), 5);
     bool menuShown = false, keywordShown = false;
     for (const auto& e : menu) {
@@ -139,8 +149,9 @@ TEST(KeywordDrive, MenuBoxLeavesOutTheDocumentsMarkedNotNeeded)
         EXPECT_TRUE(dumpOf(log, QStringLiteral("QZTOKEI1.CheckBox1")).value(QStringLiteral("enabled")).toBool());
         const QString saved = platform::cp932::decode(test::readAll(r.dir.file(QStringLiteral("data/worddata.txt"))));
         if (QLatin1String(ticked) == QLatin1String("1")) {
-            EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))),
-                      (QStringList{S(u"ユニット (1)"), S(u"構造 (1)"), S(u"歯車 (1)"), S(u"軸受 (1)"), S(u"潤滑 (2)")}));
+            EXPECT_EQ(
+                items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))),
+                (QStringList{S(u"ユニット (1)"), S(u"構造 (1)"), S(u"歯車 (1)"), S(u"軸受 (1)"), S(u"潤滑 (2)")}));
             EXPECT_FALSE(saved.contains(QStringLiteral("AA10000002")));
         } else {
             EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))).size(), 5);
@@ -155,11 +166,13 @@ TEST(KeywordDrive, MenuBoxLeavesOutTheDocumentsMarkedNotNeeded)
 TEST(KeywordDrive, WordsTypedWithLinuxDashesFindTheWindowsForms)
 {
     KeywordRun r({S(u"ばね～座金の構造"), S(u"Ｘ－線の装置"), S(u"歯車の潤滑")});
-    const auto log = r.run({QStringLiteral("open QzpWebWDbun"), S(u"set QzpWebWDbun.Text1(0) \"ばね〜座金 Ｘ−線\""),
-                            QStringLiteral("set QzpWebWDbun.Check11 1"), QStringLiteral("click QzpWebWDbun.Command3"),
-                            QStringLiteral("dump QzpWebWDbun.TreeView1"), S(u"set QzpWebWDbun.TreeView1 \"ばね〜座金 (1)\"")},
-                           QStringLiteral("dashes"));
-    EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))), (QStringList{S(u"Ｘ−線 (1)"), S(u"ばね〜座金 (1)")}));
+    const auto log =
+        r.run({QStringLiteral("open QzpWebWDbun"), S(u"set QzpWebWDbun.Text1(0) \"ばね〜座金 Ｘ−線\""),
+               QStringLiteral("set QzpWebWDbun.Check11 1"), QStringLiteral("click QzpWebWDbun.Command3"),
+               QStringLiteral("dump QzpWebWDbun.TreeView1"), S(u"set QzpWebWDbun.TreeView1 \"ばね〜座金 (1)\"")},
+              QStringLiteral("dashes"));
+    EXPECT_EQ(items(dumpOf(log, QStringLiteral("QzpWebWDbun.TreeView1"))),
+              (QStringList{S(u"Ｘ−線 (1)"), S(u"ばね〜座金 (1)")}));
     const QString hit = platform::readPageText(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QString());
     // The page's "～" is found and marked with the word as the tree gives it.
     EXPECT_TRUE(hit.contains(S(u"<U><B>ばね〜座金</B></U>の構造"))) << hit.toStdString();

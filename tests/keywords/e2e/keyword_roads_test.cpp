@@ -40,24 +40,30 @@ TEST(KeywordRoads, TheAnalysisAccountsForEveryFormOfTheDocumentsPages)
         const QString text = words.join(QLatin1Char('\n'));
         QStringList faults = accountFor(road, formText, pages.holding, {text, 0, run.lastPrompt()}, {{}, true, 0});
         for (const auto& r : pages.holding.records)
-            if (!words.contains(r.number + QStringLiteral(" (1)"))) faults << rowFault(road, formText, r.number + QStringLiteral(" not counted once"));
+            if (!words.contains(r.number + QStringLiteral(" (1)")))
+                faults << rowFault(road, formText, r.number + QStringLiteral(" not counted once"));
         const QString all = pages.shared + QStringLiteral(" (%1)").arg(pages.holding.records.size());
         if (!words.contains(all)) faults << rowFault(road, formText, all + QStringLiteral(" missing"));
 
         // The hit page as the program's pane reads it (its byte order mark and declaration), and as
         // headless Chromium does where it runs.
         QString hitFile;
-        for (QDirIterator it(dir.path(), {QStringLiteral("work.htm")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) hitFile = it.next();
+        for (QDirIterator it(dir.path(), {QStringLiteral("work.htm")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            hitFile = it.next();
         if (hitFile.isEmpty()) faults << rowFault(road, formText, QStringLiteral("no hit page"));
         QStringList readings{platform::readPageText(hitFile).value_or(QString())};
         if (test::hasChromium()) readings << QString::fromUtf8(test::chromiumDom(hitFile));
         for (const QString& hit : readings) {
             const QString heading = QStringLiteral("◆ ") + pages.shared + QStringLiteral(" ・・・ 4件");
             if (!hit.contains(heading)) faults << rowFault(road, formText, QStringLiteral("hit page: no ") + heading);
-            if (hit.contains(QChar::ReplacementCharacter)) faults << rowFault(road, formText, QStringLiteral("hit page: a letter lost"));
+            if (hit.contains(QChar::ReplacementCharacter))
+                faults << rowFault(road, formText, QStringLiteral("hit page: a letter lost"));
             for (const auto& r : pages.holding.records) {
-                const QString sentence = r.number + QStringLiteral("と<U><B>") + pages.shared + QStringLiteral("</B></U>の構造。");
-                const QString domSentence = r.number + QStringLiteral("と<u><b>") + pages.shared + QStringLiteral("</b></u>の構造。");
+                const QString sentence =
+                    r.number + QStringLiteral("と<U><B>") + pages.shared + QStringLiteral("</B></U>の構造。");
+                const QString domSentence =
+                    r.number + QStringLiteral("と<u><b>") + pages.shared + QStringLiteral("</b></u>の構造。");
                 if (!hit.contains(sentence) && !hit.contains(domSentence))
                     faults << rowFault(road, formText, QStringLiteral("hit page: no sentence of ") + r.number);
             }

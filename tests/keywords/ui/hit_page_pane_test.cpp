@@ -31,7 +31,8 @@ TEST(HitPagePane, ShowsTheJapaneseOfAPageWithoutCharset)
     for (int i = 1; i <= 2; ++i) {
         const QString id = QStringLiteral("AA0000000%1").arg(i);
         dir.write(QStringLiteral("batch/") + id + QStringLiteral("/sel.htm"),
-                  platform::cp932::encode(QStringLiteral("<HTML><BODY><B>") + bodies[i - 1] + QStringLiteral("</B></BODY></HTML>\r\n")));
+                  platform::cp932::encode(QStringLiteral("<HTML><BODY><B>") + bodies[i - 1] +
+                                          QStringLiteral("</B></BODY></HTML>\r\n")));
         s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
     }
     s.ItemCount = 2;

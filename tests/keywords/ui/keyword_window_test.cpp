@@ -33,8 +33,9 @@ QString S(const char16_t* t) { return QString::fromUtf16(t); }
 // A fictional page of the search system's HTML download.
 QByteArray page(const QString& body)
 {
-    return platform::cp932::encode(S(u"<HTML><HEAD><TITLE>x</TITLE></HEAD><BODY>\r\n<A HREF=\"p.htm\">前の抄録</A> <A HREF=\"n.htm\">次の抄録</A>\r\n<NOBR>特開２０９９－００００１</NOBR><BR>\r\n<B>")
-                                   + body + S(u"</B>\r\n</BODY></HTML>\r\n"));
+    return platform::cp932::encode(
+        S(u"<HTML><HEAD><TITLE>x</TITLE></HEAD><BODY>\r\n<A HREF=\"p.htm\">前の抄録</A> <A HREF=\"n.htm\">次の抄録</A>\r\n<NOBR>特開２０９９－００００１</NOBR><BR>\r\n<B>") +
+        body + S(u"</B>\r\n</BODY></HTML>\r\n"));
 }
 
 class KeywordWindowTest : public ::testing::Test {
@@ -47,7 +48,8 @@ protected:
         s.DataFolder = dir.path();
         s.SourceFolder = dir.mkdir(S(u"batch"));
         s.ServerAddress = S(u"srv.example");
-        const QString bodies[] = {S(u"樹脂フィルムの製造装置"), S(u"樹脂フィルムと接着剤"), S(u"接着剤の塗布装置"), S(u"冷却ファン")};
+        const QString bodies[] = {S(u"樹脂フィルムの製造装置"), S(u"樹脂フィルムと接着剤"), S(u"接着剤の塗布装置"),
+                                  S(u"冷却ファン")};
         for (int i = 1; i <= 4; ++i) {
             const QString id = QStringLiteral("AA0000000%1").arg(i);
             dir.write(S(u"batch/") + id + S(u"/sel.htm"), page(bodies[i - 1]));
@@ -61,8 +63,7 @@ protected:
         ts.windows.show(QzpWebWDbun::kName);
         return qobject_cast<QzpWebWDbun*>(ts.windows.find(QzpWebWDbun::kName));
     }
-    template <class W>
-    W* child(QWidget* w, const QString& name)
+    template <class W> W* child(QWidget* w, const QString& name)
     {
         auto* c = w->findChild<W*>(name);
         EXPECT_NE(c, nullptr) << name.toStdString();
@@ -71,7 +72,8 @@ protected:
     void check(QzpWebWDbun* w, int tree, const QString& word)
     {
         for (int i = 1; i <= w->nodeCount(tree); ++i)
-            if (w->nodeText(tree, i).startsWith(word + QLatin1Char(' '))) w->node(tree, i)->setCheckState(0, Qt::Checked);
+            if (w->nodeText(tree, i).startsWith(word + QLatin1Char(' ')))
+                w->node(tree, i)->setCheckState(0, Qt::Checked);
     }
     QStringList texts(QzpWebWDbun* w, int tree)
     {
@@ -112,7 +114,8 @@ TEST_F(KeywordWindowTest, SlotsArePagedSavedAndRead)
     const QRect frame = child<QGroupBox>(w, S(u"Frame1"))->geometry();
     EXPECT_LE(std::abs(frame.left() - (w->width() - 1 - frame.right())), 2);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(child<QPlainTextEdit>(w, QStringLiteral("Text1(%1)").arg(i))->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(child<QPlainTextEdit>(w, QStringLiteral("Text1(%1)").arg(i))->horizontalScrollBarPolicy(),
+                  Qt::ScrollBarAlwaysOff);
     EXPECT_FALSE(child<QStatusBar>(w, S(u"sbStatusBar"))->isSizeGripEnabled());
     EXPECT_EQ(child<QStatusBar>(w, S(u"sbStatusBar"))->geometry().bottom(), w->height() - 1);
 }
@@ -146,7 +149,8 @@ TEST_F(KeywordWindowTest, RunOverMoreWordsThanTheTableTellsWhatWasLeftOut)
     child<QPushButton>(w, S(u"Command3"))->click();
     EXPECT_EQ(s.KwDone, 1);
     EXPECT_EQ(s.KwTotal, 9000);
-    EXPECT_EQ(ts.dialogs.messages(), QStringList{S(u"キーワードが 9000 語を超えました。超えた 3000 語は分析に入れていません。")});
+    EXPECT_EQ(ts.dialogs.messages(),
+              QStringList{S(u"キーワードが 9000 語を超えました。超えた 3000 語は分析に入れていません。")});
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
     EXPECT_EQ(w->nodeCount(1), 9000);
     EXPECT_EQ(test::readLines(dir.file(S(u"worddata.txt"))).size(), 9001);
@@ -163,10 +167,10 @@ TEST_F(KeywordWindowTest, RunFillsBothTreesSavesAndShowsHitPages)
     EXPECT_TRUE(child<QTreeWidget>(w, S(u"TreeView1"))->isVisible());
     EXPECT_FALSE(child<QTreeWidget>(w, S(u"TreeView2"))->isVisible());
     // 装置 is a default grammar word; kanji go in order of reading.
-    EXPECT_EQ(texts(w, 1), (QStringList{S(u"フィルム (2)"), S(u"樹脂 (2)"), S(u"製造 (1)"), S(u"接着剤 (2)"), S(u"塗布 (1)"),
-                                        S(u"冷却ファン (1)")}));
-    EXPECT_EQ(texts(w, 2), (QStringList{S(u"接着剤 (2)"), S(u"樹脂 (2)"), S(u"フィルム (2)"), S(u"冷却ファン (1)"), S(u"塗布 (1)"),
-                                        S(u"製造 (1)")}));
+    EXPECT_EQ(texts(w, 1), (QStringList{S(u"フィルム (2)"), S(u"樹脂 (2)"), S(u"製造 (1)"), S(u"接着剤 (2)"),
+                                        S(u"塗布 (1)"), S(u"冷却ファン (1)")}));
+    EXPECT_EQ(texts(w, 2), (QStringList{S(u"接着剤 (2)"), S(u"樹脂 (2)"), S(u"フィルム (2)"), S(u"冷却ファン (1)"),
+                                        S(u"塗布 (1)"), S(u"製造 (1)")}));
     EXPECT_TRUE(w->nodeChecked(2, 6));
     EXPECT_FALSE(w->nodeChecked(1, 1));
     // The slot holds the normalised lists the run used; the analysis is saved.
@@ -223,7 +227,8 @@ TEST_F(KeywordWindowTest, RunFillsBothTreesSavesAndShowsHitPages)
 TEST_F(KeywordWindowTest, JobRunnerHandsAReopenedAnalysisOver)
 {
     jobrunner::ui::registerWindows(ts.windows);
-    dir.writeLines(S(u"saved/worddata.txt"), {ts.state().SourceFolder, S(u"樹脂,2,AA00000001,AA00000002,"), S(u"装置,0003,AA00000001,AA00000003,AA00000004,")});
+    dir.writeLines(S(u"saved/worddata.txt"), {ts.state().SourceFolder, S(u"樹脂,2,AA00000001,AA00000002,"),
+                                              S(u"装置,0003,AA00000001,AA00000003,AA00000004,")});
     auto& s = ts.state();
     s.ReopenWordData = 1;
     s.InputKind = 1;
@@ -251,8 +256,9 @@ TEST_F(KeywordWindowTest, WordsShiftJisLacksAreSavedAndReopenedAsThemselves)
     const QString bodies[] = {S(u"Kälteanlage und 𠮷野の装置"), S(u"Kälteanlage Straße"), S(u"𠮷野の樹脂")};
     for (int i = 1; i <= 3; ++i) {
         const QString id = QStringLiteral("AA0000000%1").arg(i);
-        const QString html = S(u"<HTML><HEAD><META charset=\"utf-8\"><TITLE>x</TITLE></HEAD><BODY>\r\n<NOBR>特開２０９９－００００１</NOBR><BR>\r\n<B>") +
-                             bodies[i - 1] + S(u"</B>\r\n</BODY></HTML>\r\n");
+        const QString html =
+            S(u"<HTML><HEAD><META charset=\"utf-8\"><TITLE>x</TITLE></HEAD><BODY>\r\n<NOBR>特開２０９９－００００１</NOBR><BR>\r\n<B>") +
+            bodies[i - 1] + S(u"</B>\r\n</BODY></HTML>\r\n");
         dir.write(S(u"Müller-batch/") + id + S(u"/sel.htm"), html.toUtf8());
         s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
     }
@@ -375,7 +381,8 @@ TEST_F(KeywordWindowTest, MapDrawsCheckedKeywordsScalesAndClosesBack)
     {
         QLabel* l = map->label(1);
         const QPointF in(6, 5);
-        QMouseEvent press(QEvent::MouseButtonPress, in, l->mapToGlobal(in), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, in, l->mapToGlobal(in), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(l, &press);
         const QPoint target(100, 300);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(l->mapFromGlobal(map->mapToGlobal(target))),
@@ -443,11 +450,12 @@ protected:
     {
         KeywordWindowTest::SetUp();
         auto& s = ts.state();
-        static const char16_t* words[] = {u"樹脂", u"フィルム", u"接着剤", u"基板", u"電極", u"半導体", u"光源", u"拡散板",
-                                          u"照明", u"冷却", u"ファン", u"モータ", u"センサ", u"制御", u"回路", u"電池",
-                                          u"正極", u"負極", u"電解液", u"容器", u"蓋体", u"弁", u"配管", u"ポンプ",
-                                          u"ノズル", u"インク", u"用紙", u"搬送", u"ローラ", u"画像", u"表示", u"液晶",
-                                          u"偏光", u"レンズ", u"鏡筒", u"撮像", u"信号", u"送信", u"受信", u"アンテナ"};
+        static const char16_t* words[] = {u"樹脂",   u"フィルム", u"接着剤", u"基板",   u"電極",    u"半導体", u"光源",
+                                          u"拡散板", u"照明",     u"冷却",   u"ファン", u"モータ",  u"センサ", u"制御",
+                                          u"回路",   u"電池",     u"正極",   u"負極",   u"電解液",  u"容器",   u"蓋体",
+                                          u"弁",     u"配管",     u"ポンプ", u"ノズル", u"インク",  u"用紙",   u"搬送",
+                                          u"ローラ", u"画像",     u"表示",   u"液晶",   u"偏光",    u"レンズ", u"鏡筒",
+                                          u"撮像",   u"信号",     u"送信",   u"受信",   u"アンテナ"};
         quint32 seed = 12345;
         auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
         for (int d = 1; d <= 300; ++d) {
@@ -478,7 +486,6 @@ TEST_F(KeywordMapSizeTest, CountOrderMapOfThirtyKeywordsStaysReadable)
     map->findChild<QPushButton*>(S(u"Command1"))->click();
     ASSERT_EQ(map->mapKeywordCount(), 30);
     for (const auto& line : map->surface()->lines()) EXPECT_LE(line.width, 12);
-
 
     const QImage shot = map->grab().toImage();
     shot.save(S(u"/tmp/kw-map-30.png"));
@@ -533,8 +540,7 @@ TEST_F(KeywordWindowTest, StillClockPumpsEachDocumentAndLongPagesByTheStretch)
     child<QPlainTextEdit>(w, S(u"Text1(0)"))->setPlainText(S(u"冷却ファン　接着剤"));
     child<QPushButton>(w, S(u"Command3"))->click();
     EXPECT_EQ(s.KwDone, 1);
-    for (int d = 1; d <= kDocs; ++d)
-        EXPECT_TRUE(seen.contains(QStringLiteral(" %1/%2").arg(d).arg(kDocs))) << d;
+    for (int d = 1; d <= kDocs; ++d) EXPECT_TRUE(seen.contains(QStringLiteral(" %1/%2").arg(d).arg(kDocs))) << d;
     // 2,000,000 characters looked at every 256: about 7,800 looks, one pump in 4,096 of them.
     EXPECT_LT(pumps, 4 * kDocs + 100);
 }

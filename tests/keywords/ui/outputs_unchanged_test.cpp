@@ -59,12 +59,13 @@ TEST(KeywordOutputs, RunTreesSavedAnalysisHitPageAndMapStayTheSame)
     }
     out += QStringLiteral("== count order\n");
     for (int i = 1; i <= w->nodeCount(2); ++i)
-        out += s.KwRankKey[i] + QLatin1Char(' ') + w->nodeText(2, i) + (w->nodeChecked(2, i) ? QStringLiteral(" ✓") : QString()) +
-               QLatin1Char('\n');
+        out += s.KwRankKey[i] + QLatin1Char(' ') + w->nodeText(2, i) +
+               (w->nodeChecked(2, i) ? QStringLiteral(" ✓") : QString()) + QLatin1Char('\n');
 
     out += QStringLiteral("== hit page of the 30th keyword in count order\n");
     ASSERT_TRUE(w->showHitPage(w->nodeText(2, 30), s.KwRankDocList[30], false));
-    out += QString(platform::readPageText(platform::joinPath(s.DataFolder, QStringLiteral("work.htm"))).value_or(QString()))
+    out += QString(
+               platform::readPageText(platform::joinPath(s.DataFolder, QStringLiteral("work.htm"))).value_or(QString()))
                .replace(s.SourceFolder, QStringLiteral("<batch>"))
                .replace(s.DataFolder, QStringLiteral("<data>"));
 
@@ -74,7 +75,8 @@ TEST(KeywordOutputs, RunTreesSavedAnalysisHitPageAndMapStayTheSame)
     ASSERT_EQ(map->mapKeywordCount(), 30);
     out += QStringLiteral("\n== map labels\n");
     for (int i = 1; i <= map->labelsUsed(); ++i)
-        out += QStringLiteral("%1 %2,%3\n").arg(map->label(i)->text()).arg(map->labelPos(i).x()).arg(map->labelPos(i).y());
+        out +=
+            QStringLiteral("%1 %2,%3\n").arg(map->label(i)->text()).arg(map->labelPos(i).x()).arg(map->labelPos(i).y());
     out += QStringLiteral("== map lines (pair maximum %1)\n").arg(map->pairMax()) + surfaceText(map);
     for (const char* button : {"Command2", "Command3", "Command5"}) {
         map->findChild<QPushButton*>(QString::fromLatin1(button))->click();

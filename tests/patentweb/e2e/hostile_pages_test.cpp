@@ -111,15 +111,9 @@ struct Files {
     }
 };
 
-QString text(const QString& path)
-{
-    return platform::cp932::decode(test::readAll(path));
-}
+QString text(const QString& path) { return platform::cp932::decode(test::readAll(path)); }
 
-QString chromium()
-{
-    return QStandardPaths::findExecutable(QStringLiteral("chromium"));
-}
+QString chromium() { return QStandardPaths::findExecutable(QStringLiteral("chromium")); }
 
 // Each page's DOM after it loaded, from headless Chromium runs side by side, each with a profile of
 // its own; no name is resolved, so nothing leaves the machine.
@@ -231,10 +225,12 @@ TEST(HostilePages, SearchFormGoesAndMailLinkStaysInChromium)
     QStringList page = test::fullRecordPage(records);
     const qsizetype contents = page.indexOf(QStringLiteral("<font size=4>Table of Contents</font><BR>"));
     ASSERT_GE(contents, 0);
-    page.insert(contents + 1,
-                QStringLiteral("<form action=\"/cgi-bin/mark\"><noscript>Enable scripting to mark records</noscript>"
-                               "<select name=v><option>Abstract view<option>Claims view</select>"
-                               "<textarea name=n>Your notes</textarea><input type=submit value=Mark><button>Mark now</button></form>"));
+    page.insert(
+        contents + 1,
+        QStringLiteral(
+            "<form action=\"/cgi-bin/mark\"><noscript>Enable scripting to mark records</noscript>"
+            "<select name=v><option>Abstract view<option>Claims view</select>"
+            "<textarea name=n>Your notes</textarea><input type=submit value=Mark><button>Mark now</button></form>"));
     Files f;
     const QString processed = f.patWebF(false, page);
     const QString file = text(processed);
@@ -263,8 +259,7 @@ struct SilentClaimsView : patentweb::ClaimsDownloadView {
 TEST(HostilePages, NestedFramePiecesOfAMegabyte)
 {
     QString nest;
-    while (nest.size() < (1 << 20))
-        nest += QStringLiteral("<ifr<iframe>ame>");
+    while (nest.size() < (1 << 20)) nest += QStringLiteral("<ifr<iframe>ame>");
     auto records = test::threeFullRecords();
     records[1].abstract = nest;
     const QStringList page = test::fullRecordPage(records);

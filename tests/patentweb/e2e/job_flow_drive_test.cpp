@@ -15,7 +15,8 @@ using namespace tovrin;
 namespace {
 
 // From the start window through the options window ("ＯＫ" on `file` in data/) to the job.
-QStringList script(const test::TempDir& dir, const test::LoopbackServer& server, const QString& file, const QStringList& answers)
+QStringList script(const test::TempDir& dir, const test::LoopbackServer& server, const QString& file,
+                   const QStringList& answers)
 {
     QStringList script = {
         QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
@@ -61,7 +62,8 @@ QStringList messages(const QString& log)
 TEST(PatWebFlowDrive, APdfThatCannotBeMadeStopsTheJobBeforeAnyRequest)
 {
     using Script = QStringList (*)(const test::TempDir&, const test::LoopbackServer&, const QStringList&);
-    for (const auto& [name, make] : {std::pair<const char*, Script>{"PatWeb3", patWeb3Script}, {"PatWeb3K", patWeb3KScript}}) {
+    for (const auto& [name, make] :
+         {std::pair<const char*, Script>{"PatWeb3", patWeb3Script}, {"PatWeb3K", patWeb3KScript}}) {
         SCOPED_TRACE(name);
         test::TempDir dir;
         test::LoopbackServer server;
@@ -72,8 +74,10 @@ TEST(PatWebFlowDrive, APdfThatCannotBeMadeStopsTheJobBeforeAnyRequest)
         {
             drive::ScriptRunner runner(options);
             // The scripted run fails on the line that printed.
-            EXPECT_FALSE(runner.run(make(dir, server, {QStringLiteral("text:Y"), QStringLiteral("OK")}), QStringLiteral("flow")));
-            EXPECT_TRUE(runner.error().contains(QStringLiteral("the printed output could not be written: プリンタを開けません")))
+            EXPECT_FALSE(runner.run(make(dir, server, {QStringLiteral("text:Y"), QStringLiteral("OK")}),
+                                    QStringLiteral("flow")));
+            EXPECT_TRUE(runner.error().contains(
+                QStringLiteral("the printed output could not be written: プリンタを開けません")))
                 << runner.error().toStdString();
         }
         const QStringList shown = messages(options.logPath);
@@ -102,6 +106,7 @@ TEST(PatWebFlowDrive, ThePReportOfANormalEndIsADocumentOfItsOwn)
     const QString report = test::pdfText(dir.file(QStringLiteral("out-2.pdf")));
     EXPECT_TRUE(print.contains(QStringLiteral("Laminated sheet material number 2"))) << print.toStdString();
     EXPECT_FALSE(print.contains(QStringLiteral("ファイル名にできません")));
-    EXPECT_TRUE(report.contains(QStringLiteral("1件目の図面名はファイル名にできません：US6000001~1.png"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("1件目の図面名はファイル名にできません：US6000001~1.png")))
+        << report.toStdString();
     EXPECT_EQ(server.requests.size(), 1);
 }

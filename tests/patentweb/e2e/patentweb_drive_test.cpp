@@ -29,7 +29,8 @@ struct PatentWebDrive : ::testing::Test {
 TEST_F(PatentWebDrive, ClaimsDownloadTranslationAndSettings)
 {
     dir.writeLines(S("data/PW030512.htm"), test::savedPage(test::threeRecords()));
-    dir.write(S("translated.txt"), S("US5123456B1 , - 1/ 3-\n:TI： モータ制御装置\nAB：本装置は、モータを含む。\nED：\n").toUtf8());
+    dir.write(S("translated.txt"),
+              S("US5123456B1 , - 1/ 3-\n:TI： モータ制御装置\nAB：本装置は、モータを含む。\nED：\n").toUtf8());
     server.queue("/netacgi/nph-Parser", {200, "<HTML>Maximum number of users exceeded</HTML>"});
     server.on("/netacgi/nph-Parser", {200, "<HTML><HR>What is claimed is:<BR>1. A motor.<HR>" + QByteArray(100, 'x')});
 
@@ -64,7 +65,8 @@ TEST_F(PatentWebDrive, ClaimsDownloadTranslationAndSettings)
     EXPECT_EQ(ends.last().value(S("text")).toString(), S("終了 (PatWeb1)"));
     const QString text = test::pdfText(pdf);
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3) << text.toStdString();
-    for (const char* part : {"(全ｸ)", "- 3 -", "Brake unit", "Claim(s): 1. A motor.", "モータ制御装置", "本装置は、モータを含む。"})
+    for (const char* part :
+         {"(全ｸ)", "- 3 -", "Brake unit", "Claim(s): 1. A motor.", "モータ制御装置", "本装置は、モータを含む。"})
         EXPECT_TRUE(text.contains(S(part))) << part;
 }
 
@@ -75,7 +77,8 @@ TEST_F(PatentWebDrive, TranslatorThatDoesNotStartIsReported)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     QStringList texts;
     for (const auto& d : r.dialogs()) texts << d.value(S("text")).toString();
-    EXPECT_TRUE(texts.contains(S("★翻訳できません。翻訳ソフトPatTranserのありかを確認してください。"))) << texts.join(S("|")).toStdString();
+    EXPECT_TRUE(texts.contains(S("★翻訳できません。翻訳ソフトPatTranserのありかを確認してください。")))
+        << texts.join(S("|")).toStdString();
     // Nothing was translated: "設定" has no translation to save.
     EXPECT_EQ(r.state.value(S("TranslationPending")).toInt(), 0);
     EXPECT_FALSE(QFile::exists(dir.file(S("data/JPN.txt"))));

@@ -27,7 +27,8 @@ test::FrontDoorRun pageRoad(const test::TempDir& dir, const test::LoopbackServer
                             const QStringList& options, const QString& name)
 {
     QStringList script{QStringLiteral("host patentweb.example.com ") + server.hostPort(),
-                       QStringLiteral("host patft.uspto.gov ") + server.hostPort(), QStringLiteral("host appft1.uspto.gov ") + server.hostPort()};
+                       QStringLiteral("host patft.uspto.gov ") + server.hostPort(),
+                       QStringLiteral("host appft1.uspto.gov ") + server.hostPort()};
     script << test::startWindow(dir, dir.file(QStringLiteral("data")), file);
     for (const auto& o : options) script << o;
     script << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
@@ -61,23 +62,29 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         std::optional<test::OpenWatch> outsideOpens;
         if (!page.linksOut.isEmpty()) outsideOpens.emplace(dir.file(QStringLiteral("outside/picture.png")));
         test::LoopbackServer server;
-        for (const auto& [path, bytes] : page.served) server.on(path.toLatin1(), {200, test::ClipPng(40, 30), "image/png"});
+        for (const auto& [path, bytes] : page.served)
+            server.on(path.toLatin1(), {200, test::ClipPng(40, 30), "image/png"});
         // The claims of a number, from the patent server's full-text page.
-        server.responder = [&page](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
+        server.responder =
+            [&page](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
             const auto m = QRegularExpression(QStringLiteral("PN/(\\d+)")).match(QString::fromLatin1(q.path));
             const auto claims = m.hasMatch() ? page.claims.find(m.captured(1)) : page.claims.end();
             if (claims == page.claims.end()) return std::nullopt;
             return test::LoopbackServer::Reply{200, claims->second, "text/html"};
         };
         QStringList faults;
-        auto account = [&](const char* road, const test::FrontDoorRun& run, const QString& text, const RoadShows& shows) {
+        auto account = [&](const char* road, const test::FrontDoorRun& run, const QString& text,
+                           const RoadShows& shows) {
             const QString roadName = QString::fromUtf8(road);
             if (!run.ok) {
                 faults << rowFault(roadName, formText, QStringLiteral("the session failed: ") + run.error);
                 return;
             }
-            const QStringList more = accountFor(roadName, formText, page.holding, {text, run.pictures, run.lastPrompt()}, shows);
-            if (!more.isEmpty()) faults << more << QStringLiteral("--- end message: ") + run.lastPrompt() << QStringLiteral("--- output:\n") + text.left(3000);
+            const QStringList more =
+                accountFor(roadName, formText, page.holding, {text, run.pictures, run.lastPrompt()}, shows);
+            if (!more.isEmpty())
+                faults << more << QStringLiteral("--- end message: ") + run.lastPrompt()
+                       << QStringLiteral("--- output:\n") + text.left(3000);
         };
 
         if (form.saved == Saved::SingleFile) {
@@ -104,10 +111,8 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
                 for (const auto& e : run.log) {
                     const QString url = e.value(QStringLiteral("url")).toString();
                     if (!url.contains(QStringLiteral("getclip"))) continue;
-                    if (!page.linksOut.isEmpty() && url.endsWith(QStringLiteral("patent=US6000002")))
-                        ++askedOut;
-                    else
-                        faults << rowFault(roadName, formText, QStringLiteral("asked the clip service: ") + url);
+                    if (!page.linksOut.isEmpty() && url.endsWith(QStringLiteral("patent=US6000002"))) ++askedOut;
+                    else faults << rowFault(roadName, formText, QStringLiteral("asked the clip service: ") + url);
                 }
                 if (askedOut != (page.linksOut.isEmpty() ? 0 : 1))
                     faults << rowFault(roadName, formText,
@@ -146,7 +151,8 @@ TEST(PatentWebRoads, PrintersAndTheProcessedFileAccountForEveryFormOfASavedPage)
         QStringList copied{QStringLiteral("host patentweb.example.com ") + server.hostPort(),
                            QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
                            QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
-                           QStringLiteral("clipboard-file ") + dir.write(QStringLiteral("copied.txt"), page.resultText.toUtf8()),
+                           QStringLiteral("clipboard-file ") +
+                               dir.write(QStringLiteral("copied.txt"), page.resultText.toUtf8()),
                            QStringLiteral("answer OK"),
                            QStringLiteral("open FileSel"),
                            QStringLiteral("click FileSel.Command6"),
@@ -221,9 +227,10 @@ TEST(PatentWebRoads, OneAPageUnderTheLongestAttachment)
                               {QStringLiteral("click KEISIKI.Option3"), QStringLiteral("set KEISIKI.Text6 S回覧.txt")},
                               QStringLiteral("longest"));
     ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
-    const auto at = test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" 1 / 1 "), [](const QJsonObject& op) {
-        return op.value(QStringLiteral("text")).toString().contains(QStringLiteral("layer"));
-    });
+    const auto at =
+        test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" 1 / 1 "), [](const QJsonObject& op) {
+            return op.value(QStringLiteral("text")).toString().contains(QStringLiteral("layer"));
+        });
     EXPECT_EQ(at.lines, 100);
     EXPECT_GT(at.documentPage, at.lastPage);
     EXPECT_EQ(run.pictures, 1);

@@ -7,7 +7,6 @@
 
 using namespace tovrin;
 
-
 // From the start window through the options window to the end of PatWeb3, logging in through
 // the login window while the job waits for it.
 TEST(PatWebDrive, StartWindowToTheEndOfPatWeb3WithALogin)

@@ -75,7 +75,8 @@ TEST(PatWeb3KDrive, StartWindowToTheSplitIntoIndividualFiles)
 {
     ProcessedDrive d;
     QString error;
-    ASSERT_TRUE(d.run(QStringLiteral("Option5"), {QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")}, &error))
+    ASSERT_TRUE(d.run(QStringLiteral("Option5"), {QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")},
+                      &error))
         << error.toStdString();
     EXPECT_EQ(d.dumped(QStringLiteral("KEISIKI.Command4")), QStringLiteral("PatentWeb／Next付きﾌｧｲﾙ"));
     EXPECT_EQ(d.dumped(QStringLiteral("KEISIKI.Option5")), QStringLiteral("個別ﾌｧｲﾙ作成"));
@@ -95,7 +96,8 @@ TEST(PatWeb3KDrive, StartWindowToTheThreeAPagePrint)
 {
     ProcessedDrive d;
     QString error;
-    ASSERT_TRUE(d.run(QStringLiteral("Option1"), {QStringLiteral("text:Y"), QStringLiteral("OK")}, &error)) << error.toStdString();
+    ASSERT_TRUE(d.run(QStringLiteral("Option1"), {QStringLiteral("text:Y"), QStringLiteral("OK")}, &error))
+        << error.toStdString();
     EXPECT_TRUE(d.shown(QStringLiteral("PatWeb3K")));
     const QString text = test::pdfText(d.options.pdfPath);
     EXPECT_TRUE(text.contains(QStringLiteral("US5123452 B1"))) << text.toStdString();
@@ -177,7 +179,8 @@ TEST(PatWeb3KDrive, ThePagesFootIsNoRecord)
             page << QStringLiteral("<B>US.Class:</B> 318254<P>") << QStringLiteral("<B>Int'l Class:</B> H02P 6/00<P>")
                  << QStringLiteral("<B>Priority: </B>JP 10-123456 19980610<P>");
     }
-    page.last() = QStringLiteral("<HR><font size=-1>&copy; 2003 Patent Web, Inc. All rights reserved.</font></BODY></HTML>");
+    page.last() =
+        QStringLiteral("<HR><font size=-1>&copy; 2003 Patent Web, Inc. All rights reserved.</font></BODY></HTML>");
     const struct {
         const char* name;
         QByteArray bytes;
@@ -192,28 +195,30 @@ TEST(PatWeb3KDrive, ThePagesFootIsNoRecord)
         road.dir.write(QStringLiteral("data/page.htm"), form.bytes);
         const auto classLines = [&road] { return road.printed().filter(QStringLiteral("<H02P")); };
         // PatWeb3 on the page itself, for its class lines.
-        ASSERT_TRUE(road.run(QStringLiteral("page.htm"),
-                             {QStringLiteral("click KEISIKI.Option1"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")}, &error))
+        ASSERT_TRUE(road.run(
+            QStringLiteral("page.htm"),
+            {QStringLiteral("click KEISIKI.Option1"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")},
+            &error))
             << error.toStdString();
         const QStringList pageClasses = classLines();
         ASSERT_EQ(pageClasses.size(), 3);
         EXPECT_TRUE(pageClasses[0].startsWith(QStringLiteral("318/254 "))) << pageClasses[0].toStdString();
 
-        ASSERT_TRUE(road.run(QStringLiteral("page.htm"),
-                             kPatWebFToPageF,
-                             &error))
-            << error.toStdString();
+        ASSERT_TRUE(road.run(QStringLiteral("page.htm"), kPatWebFToPageF, &error)) << error.toStdString();
         ASSERT_EQ(road.messages.last(), QStringLiteral("終了 (PatWebF)"));
 
-        ASSERT_TRUE(road.run(QStringLiteral("page-F.htm"),
-                             {QStringLiteral("click KEISIKI.Option1"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")}, &error))
+        ASSERT_TRUE(road.run(
+            QStringLiteral("page-F.htm"),
+            {QStringLiteral("click KEISIKI.Option1"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK")},
+            &error))
             << error.toStdString();
         EXPECT_EQ(road.messages.last(), QStringLiteral("終了 (PatWeb3K)"));
         const QStringList printed = road.printed();
         QStringList counters;
         for (const QString& t : printed)
             if (t.endsWith(QStringLiteral("/ 3 "))) counters << t;
-        EXPECT_EQ(counters, (QStringList{QStringLiteral(" 1 / 3 "), QStringLiteral(" 2 / 3 "), QStringLiteral(" 3 / 3 ")}));
+        EXPECT_EQ(counters,
+                  (QStringList{QStringLiteral(" 1 / 3 "), QStringLiteral(" 2 / 3 "), QStringLiteral(" 3 / 3 ")}));
         EXPECT_FALSE(printed.contains(QStringLiteral("No Assignee")));
         EXPECT_EQ(classLines(), pageClasses);
         // The issue line ends before the classes moved into it: the abstract and priority follow.
@@ -223,15 +228,17 @@ TEST(PatWeb3KDrive, ThePagesFootIsNoRecord)
         EXPECT_EQ(printed.filter(QStringLiteral("優先;JP 10-123456 19980610")).size(), 3);
 
         ASSERT_TRUE(road.run(QStringLiteral("page-F.htm"),
-                             {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK"),
-                              QStringLiteral("answer OK")},
+                             {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("answer text:Y"),
+                              QStringLiteral("answer OK"), QStringLiteral("answer OK")},
                              &error))
             << error.toStdString();
         EXPECT_EQ(road.messages.last(), QStringLiteral("終了 (PatWeb3K)"));
         const QString folder = road.dir.file(QStringLiteral("data/page-F-KOB"));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
-                  (QStringList{QStringLiteral("DE19912345A1.htm"), QStringLiteral("US20030012345A1.htm"), QStringLiteral("US5123456B1.htm")}));
-        EXPECT_TRUE(QDir(road.dir.file(QStringLiteral("data"))).entryList({QStringLiteral("*個別ファイル*")}).isEmpty());
+                  (QStringList{QStringLiteral("DE19912345A1.htm"), QStringLiteral("US20030012345A1.htm"),
+                               QStringLiteral("US5123456B1.htm")}));
+        EXPECT_TRUE(
+            QDir(road.dir.file(QStringLiteral("data"))).entryList({QStringLiteral("*個別ファイル*")}).isEmpty());
     }
 }
 
@@ -259,8 +266,8 @@ ProcessedRead readProcessed(FootRoad& road, const QString& name)
             out.kind = e.value(QStringLiteral("caption")).toString();
     out.printed = road.printed();
     EXPECT_TRUE(road.run(name + QStringLiteral(".htm"),
-                         {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("answer text:Y"), QStringLiteral("answer OK"),
-                          QStringLiteral("answer OK")},
+                         {QStringLiteral("click KEISIKI.Option5"), QStringLiteral("answer text:Y"),
+                          QStringLiteral("answer OK"), QStringLiteral("answer OK")},
                          &error))
         << error.toStdString();
     EXPECT_EQ(road.messages.value(road.messages.size() - 1), QStringLiteral("終了 (PatWeb3K)"));
@@ -269,13 +276,16 @@ ProcessedRead readProcessed(FootRoad& road, const QString& name)
     for (const QString& file : out.files) {
         const QString page = platform::cp932::decode(test::readAll(folder + QLatin1Char('/') + file));
         int memoBlocks = 0;
-        for (auto m = shared::findProgramMark(page, shared::kMemoStart); m; m = shared::findProgramMark(page, shared::kMemoStart, m.end()))
+        for (auto m = shared::findProgramMark(page, shared::kMemoStart); m;
+             m = shared::findProgramMark(page, shared::kMemoStart, m.end()))
             ++memoBlocks;
         const auto image = shared::findProgramMark(page, shared::kImageTag);
         out.pages << QStringList{page.section(QStringLiteral("\r\n"), 0, 0), QString::number(memoBlocks),
                                  shared::textBetweenMarks(page, shared::kMemoOpen, shared::kMemoClose),
-                                 shared::hasProgramMark(page, shared::kUnneededTest) ? QStringLiteral("不要") : QString(),
-                                 image ? page.mid(image.at, page.indexOf(QLatin1Char('>'), image.at) - image.at) : QString()}
+                                 shared::hasProgramMark(page, shared::kUnneededTest) ? QStringLiteral("不要")
+                                                                                     : QString(),
+                                 image ? page.mid(image.at, page.indexOf(QLatin1Char('>'), image.at) - image.at)
+                                       : QString()}
                          .join(QLatin1Char('|'));
     }
     return out;
@@ -287,7 +297,8 @@ void resave(FootRoad& road, const QString& name)
     const QByteArray dom = test::chromiumDom(road.dir.file(QStringLiteral("data/") + name + QStringLiteral(".htm")));
     ASSERT_TRUE(dom.contains("<!--Tovrin-->")) << dom.toStdString();
     ASSERT_TRUE(dom.contains("<hr>")) << dom.toStdString();
-    road.dir.write(QStringLiteral("data/resaved-") + name + QStringLiteral(".htm"), platform::cp932::encode(QString::fromUtf8(dom)));
+    road.dir.write(QStringLiteral("data/resaved-") + name + QStringLiteral(".htm"),
+                   platform::cp932::encode(QString::fromUtf8(dom)));
 }
 } // namespace
 
@@ -300,10 +311,7 @@ TEST(PatWeb3KDrive, AProcessedFileABrowserSavedAgainReadsAsTheOriginal)
     FootRoad road;
     road.dir.writeLines(QStringLiteral("data/page.htm"), test::fullRecordPage(test::threeFullRecords()));
     QString error;
-    ASSERT_TRUE(road.run(QStringLiteral("page.htm"),
-                         kPatWebFToPageF,
-                         &error))
-        << error.toStdString();
+    ASSERT_TRUE(road.run(QStringLiteral("page.htm"), kPatWebFToPageF, &error)) << error.toStdString();
     ASSERT_EQ(road.messages.last(), QStringLiteral("終了 (PatWebF)"));
     resave(road, QStringLiteral("page-F"));
     const ProcessedRead original = readProcessed(road, QStringLiteral("page-F"));
@@ -339,8 +347,9 @@ TEST(PatWeb3KDrive, AProcessedFileABrowserSavedAgainKeepsItsTranslationMemoAndMa
     const auto told = [](const QStringList& printed) {
         QStringList out;
         for (const QString& t : printed)
-            if (t.contains(QStringLiteral(" / 3 ")) || t.startsWith(QStringLiteral("US512345")) || t.contains(QStringLiteral("【")) ||
-                t.contains(QStringLiteral("積層")) || t.startsWith(QStringLiteral("Laminated")))
+            if (t.contains(QStringLiteral(" / 3 ")) || t.startsWith(QStringLiteral("US512345")) ||
+                t.contains(QStringLiteral("【")) || t.contains(QStringLiteral("積層")) ||
+                t.startsWith(QStringLiteral("Laminated")))
                 out << t;
         return out;
     };

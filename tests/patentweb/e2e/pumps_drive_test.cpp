@@ -16,7 +16,9 @@ QByteArray pagePaddedWithX(int padding)
     const QStringList lines = test::savedPage(test::threeRecords());
     const QStringList head = lines.mid(0, 4); // up to the contents' "</PRE>"
     const QStringList rest = lines.mid(4);
-    const auto bytes = [](const QStringList& l) { return platform::cp932::encode(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")); };
+    const auto bytes = [](const QStringList& l) {
+        return platform::cp932::encode(l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    };
     return bytes(head) + QByteArray("x\r\n").repeated(padding) + bytes(rest);
 }
 
@@ -27,7 +29,8 @@ struct PumpedRun {
 
 // PatWeb1 (one record a page) from the start window on the padded page, through the scripted
 // runner, counting the event pumps; `tail` runs before the answers of the job.
-PumpedRun patWeb1Pumped(const test::TempDir& dir, const test::LoopbackServer& server, int padding, const QStringList& tail)
+PumpedRun patWeb1Pumped(const test::TempDir& dir, const test::LoopbackServer& server, int padding,
+                        const QStringList& tail)
 {
     const QString name = QStringLiteral("PW030512.htm");
     dir.write(QStringLiteral("data/") + name, pagePaddedWithX(padding));
@@ -36,13 +39,14 @@ PumpedRun patWeb1Pumped(const test::TempDir& dir, const test::LoopbackServer& se
     script << test::startWindow(dir, dir.file(QStringLiteral("data")), name) << QStringLiteral("click KEISIKI.Option3")
            << tail << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
     PumpedRun r;
-    r.run = test::runFrontDoor(script, dir.path(), QStringLiteral("pumps%1").arg(padding), [&r](drive::ScriptRunner& runner) {
-        auto& events = runner.runtime().events;
-        events.onPump = [&r, script = events.onPump] {
-            ++r.pumps;
-            if (script) script();
-        };
-    });
+    r.run = test::runFrontDoor(script, dir.path(), QStringLiteral("pumps%1").arg(padding),
+                               [&r](drive::ScriptRunner& runner) {
+                                   auto& events = runner.runtime().events;
+                                   events.onPump = [&r, script = events.onPump] {
+                                       ++r.pumps;
+                                       if (script) script();
+                                   };
+                               });
     return r;
 }
 
@@ -69,7 +73,8 @@ TEST(PatentWebPumps, ThePaddingCostsPumpsByTheStretchNotByTheLine)
         EXPECT_EQ(r.printed, runs.front().run.printed);
     }
     for (const int progress : {1, 2, 3})
-        EXPECT_TRUE(runs.front().run.printed.join(QLatin1Char('\n')).contains(QStringLiteral(" %1 / 3 ").arg(progress)));
+        EXPECT_TRUE(
+            runs.front().run.printed.join(QLatin1Char('\n')).contains(QStringLiteral(" %1 / 3 ").arg(progress)));
     EXPECT_GT(runs[0].pumps, 3); // at least at each record's progress
     for (const std::size_t i : {1u, 2u}) {
         SCOPED_TRACE(i);

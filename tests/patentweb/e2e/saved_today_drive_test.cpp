@@ -59,8 +59,8 @@ struct DriveRun {
 
 // Start window → "ＯＫ" on data/page.htm → the options window; with `claims` the claims download
 // first; then "ﾌｧｲﾙ作成" with the abstracts list into `output`.
-DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool claims, const QString& output, bool records = true,
-             bool printed = false, const QString& pdf = {}, bool table = false)
+DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool claims, const QString& output,
+             bool records = true, bool printed = false, const QString& pdf = {}, bool table = false)
 {
     QStringList script{S("program-folder ") + dir.file(S("prog")),
                        S("data-root ") + dir.file(S("home")),
@@ -70,9 +70,12 @@ DriveRun run(const test::TempDir& dir, const test::LoopbackServer& server, bool 
                        S("set FileSel.Dir1 ") + dir.file(S("data")),
                        S("set FileSel.File1 page.htm"),
                        S("click FileSel.Command1")};
-    if (claims) script << S("click KEISIKI.Option3") << S("answer text:2") << S("answer Yes") << S("click KEISIKI.Command12");
+    if (claims)
+        script << S("click KEISIKI.Option3") << S("answer text:2") << S("answer Yes") << S("click KEISIKI.Command12");
     if (printed) script << S("click KEISIKI.Option1"); // three a page: PatWeb3
-    else script << S("click KEISIKI.Option5") << S(table ? "click KEISIKI.Option37" : "click KEISIKI.Option21") << S("answer text:") + output;
+    else
+        script << S("click KEISIKI.Option5") << S(table ? "click KEISIKI.Option37" : "click KEISIKI.Option21")
+               << S("answer text:") + output;
     if (records) script << S("answer text:Y");
     script << S("answer OK") << S("click KEISIKI.Command1") << S("expect-end");
     drive::ScriptRunner::Options options;
@@ -96,10 +99,11 @@ std::optional<test::LoopbackServer::Reply> claimsByNumber(const test::LoopbackSe
     const auto m = number.match(QString::fromLatin1(q.path));
     if (!m.hasMatch()) return std::nullopt;
     const QByteArray n = m.captured(1).toLatin1();
-    return test::LoopbackServer::Reply{200,
-                                       "<HTML><BODY><HR><CENTER><B><I>Claims</I></B></CENTER><HR>What is claimed is:<BR><BR>1. The device of " +
-                                           n + ".<HR><CENTER>Description</CENTER></BODY></HTML>",
-                                       "text/html"};
+    return test::LoopbackServer::Reply{
+        200,
+        "<HTML><BODY><HR><CENTER><B><I>Claims</I></B></CENTER><HR>What is claimed is:<BR><BR>1. The device of " + n +
+            ".<HR><CENTER>Description</CENTER></BODY></HTML>",
+        "text/html"};
 }
 
 QString processedFile(const test::TempDir& dir, const QString& name)
@@ -130,8 +134,10 @@ TEST(SavedTodayDrive, PatWebFWritesEveryRecordOfAPageSavedToday)
     // The classes end where the server's "<P>" ends them and move into the issue line; the
     // contents links and the anchors lead from record to record; the drawing is named for the
     // page's script.
-    EXPECT_EQ(out.count(S("<center><B>US.Class:</B> 318254<B>Int'l Class:</B> H02P 6/00</center>")), 3) << out.toStdString();
-    EXPECT_TRUE(out.contains(S("<B>2/3<FONT SIZE=4> <A HREF=\"#US5000001B1\">[Back]</A> <A HREF=\"#US5000003B1\">[Next]</A>")));
+    EXPECT_EQ(out.count(S("<center><B>US.Class:</B> 318254<B>Int'l Class:</B> H02P 6/00</center>")), 3)
+        << out.toStdString();
+    EXPECT_TRUE(
+        out.contains(S("<B>2/3<FONT SIZE=4> <A HREF=\"#US5000001B1\">[Back]</A> <A HREF=\"#US5000003B1\">[Next]</A>")));
     EXPECT_TRUE(out.contains(S("NAME=\"GETCLIP_US5000003\"")));
 }
 
@@ -206,7 +212,8 @@ void printServerAndChromiumPages(const QStringList& lines, QString (&printed)[2]
 
 bool chromiumAndPdftotext() { return test::hasChromium() && !QStandardPaths::findExecutable(S("pdftotext")).isEmpty(); }
 
-const QString kNoscript = S("<NOSCRIPT><B>Please enable JavaScript</B> to see the <A HREF=\"/help\">drawings</A>.<P></NOSCRIPT>");
+const QString kNoscript =
+    S("<NOSCRIPT><B>Please enable JavaScript</B> to see the <A HREF=\"/help\">drawings</A>.<P></NOSCRIPT>");
 
 // The page as a browser writes it back from its parsed form (headless Chromium's DOM: lower
 // case, the end of every paragraph written) prints as the server's page, on the same road.
@@ -259,7 +266,8 @@ TEST(SavedTodayDrive, AnUpperCaseTagInANoscriptLeavesAChromiumPageABrowsersPage)
     const DriveRun f = run(dir, server, false, S("page-F.htm"));
     ASSERT_TRUE(f.ok) << f.error.toStdString();
     const QString out = processedFile(dir, S("page-F.htm"));
-    EXPECT_TRUE(out.contains(S("<B>2/3<FONT SIZE=4> <A HREF=\"#US5123456B1\">[Back]</A> <A HREF=\"#DE19912345A1\">[Next]</A>")))
+    EXPECT_TRUE(
+        out.contains(S("<B>2/3<FONT SIZE=4> <A HREF=\"#US5123456B1\">[Back]</A> <A HREF=\"#DE19912345A1\">[Next]</A>")))
         << out.toStdString();
     EXPECT_TRUE(out.contains(S(">[Full/Text]</A>")));
     EXPECT_EQ(out.count(S("NAME=\"GETCLIP_")), 3);
@@ -301,7 +309,8 @@ TEST(SavedTodayDrive, TheClaimsRoadKeepsEveryRecord)
     // on both roads).
     const QString first = out.mid(out.indexOf(S("<B>1/3")), out.indexOf(S("<B>2/3")) - out.indexOf(S("<B>1/3")));
     EXPECT_TRUE(first.contains(S("1. The device of 5000001.")));
-    for (const QString& record : {first, out.mid(third)}) EXPECT_FALSE(record.contains(S("US Patents Cited"))) << record.toStdString();
+    for (const QString& record : {first, out.mid(third)})
+        EXPECT_FALSE(record.contains(S("US Patents Cited"))) << record.toStdString();
 }
 
 // A page that yields no record says so, in place of the plain end message.
@@ -309,7 +318,8 @@ TEST(SavedTodayDrive, APageWithoutRecordsSaysSo)
 {
     test::TempDir dir;
     test::LoopbackServer server;
-    dir.write(S("data/page.htm"), "<html><head><title>PatSearch</title></head>\n<body>no records today</body></html>\n");
+    dir.write(S("data/page.htm"),
+              "<html><head><title>PatSearch</title></head>\n<body>no records today</body></html>\n");
     for (const bool printed : {false, true}) {
         SCOPED_TRACE(printed ? "PatWeb3" : "PatWebF");
         const DriveRun r = run(dir, server, false, S("page-F.htm"), false, printed);

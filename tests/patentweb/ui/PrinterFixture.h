@@ -29,7 +29,8 @@ struct PrinterFixture {
         s.ProductTitle = QStringLiteral("Tovrin");
         s.VersionText = QStringLiteral("8.342");
         ts.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
-        ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())), &ts.log);
+        ts.http = platform::QtHttp(
+            platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())), &ts.log);
         patentweb::ui::registerWindows(ts.windows);
         mmPerUnit = ts.printer.pageHeight() / 286.77;
     }

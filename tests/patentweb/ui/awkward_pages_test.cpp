@@ -36,7 +36,7 @@ QStringList brokenMarkPage()
         const qsizetype two = line.indexOf(S("<B>Record 2 "));
         const qsizetype three = line.indexOf(S("<B>Record 3 "));
         if (two >= 0) lines << line.left(two + 9) << S("  ") + line.mid(two + 10); // "<B>Record" / "  2 of 4…"
-        else if (three >= 0) lines << line.left(three + 6) << line.mid(three + 6);  // "<B>Rec" / "ord 3 of 4…"
+        else if (three >= 0) lines << line.left(three + 6) << line.mid(three + 6); // "<B>Rec" / "ord 3 of 4…"
         else lines << line;
     }
     return lines;
@@ -63,7 +63,8 @@ TEST(PatentWebPrinters, RecordMarksBrokenOverLinesAreAllPrinted)
         EXPECT_EQ(f.ts.state().ItemCount, 4);
         for (int i = 1; i <= 4; ++i) EXPECT_EQ(f.count(S("number %1").arg(i)), 1) << i;
         // Every record was read: the end message says nothing more.
-        for (const auto& e : f.ts.dialogs.transcript) EXPECT_FALSE(e.text.contains(S("読み込めなかった"))) << e.text.toStdString();
+        for (const auto& e : f.ts.dialogs.transcript)
+            EXPECT_FALSE(e.text.contains(S("読み込めなかった"))) << e.text.toStdString();
         EXPECT_TRUE(f.ts.printer.ops().back().kind == PrintOp::Kind::End);
     }
 }
@@ -83,9 +84,9 @@ TEST(PatentWebPrinters, RecordsHiddenInAnotherAreCountedInTheEndMessage)
 
 TEST(PatentWebPrinters, TranslatedListOverFourLinesPrintsInsideItsSentence)
 {
-    const QStringList jpn{S("US5000001 , - 1/ 1-"),  S("、：TI：ブレーキ装置"), S("AB：本装置は、以下を含む："),
-                          S("第１のモータ、"),       S("第２のモータ、"),      S("センサ、"),
-                          S("及び制御回路。"),       S("\\| ED：\\|")};
+    const QStringList jpn{S("US5000001 , - 1/ 1-"), S("、：TI：ブレーキ装置"), S("AB：本装置は、以下を含む："),
+                          S("第１のモータ、"),      S("第２のモータ、"),       S("センサ、"),
+                          S("及び制御回路。"),      S("\\| ED：\\|")};
     for (const char* window : {"PatWeb2", "PatWeb1", "PatWeb3"}) {
         SCOPED_TRACE(window);
         PrinterFixture f;
@@ -100,9 +101,11 @@ TEST(PatentWebPrinters, TranslatedListOverFourLinesPrintsInsideItsSentence)
         const QStringList texts = joinedTexts(f);
         // The translated title is the title alone.
         EXPECT_TRUE(texts.contains(S("ブレーキ装置"))) << texts.join(S("|")).toStdString();
-        for (const QString& t : texts) EXPECT_FALSE(t.contains(S("ブレーキ装置")) && t.contains(S("モータ"))) << t.toStdString();
+        for (const QString& t : texts)
+            EXPECT_FALSE(t.contains(S("ブレーキ装置")) && t.contains(S("モータ"))) << t.toStdString();
         // The list's items in their order, inside the rebuilt sentence.
-        EXPECT_TRUE(texts.join(QString()).contains(S("本装置は、第１のモータ、第２のモータ、センサ、及び制御回路を含む。")))
+        EXPECT_TRUE(
+            texts.join(QString()).contains(S("本装置は、第１のモータ、第２のモータ、センサ、及び制御回路を含む。")))
             << texts.join(S("|")).toStdString();
     }
 }
@@ -187,7 +190,8 @@ TEST(PatentWebPrinters, UserFilesNamedByThePageStayUntouched)
             const auto pictures = f.ops(PrintOp::Kind::Picture);
             ASSERT_EQ(pictures.size(), 2u);
             for (const auto& p : pictures) EXPECT_NEAR(p.x2 / p.y2, 2.0, 0.05);
-            QFile a(f.dir.file(S("src/pantry.gif"))), b(f.dir.file(S("src/recipe.png"))), c(f.dir.file(S("src/recipe.gif")));
+            QFile a(f.dir.file(S("src/pantry.gif"))), b(f.dir.file(S("src/recipe.png"))),
+                c(f.dir.file(S("src/recipe.gif")));
             ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && c.open(QIODevice::ReadOnly));
             EXPECT_EQ(a.readAll(), pantry);
             EXPECT_EQ(b.readAll(), recipe);
@@ -206,7 +210,8 @@ TEST(PatentWebPrinters, ErrorRepliesAreReportedInsideTheRecordsDrawingBox)
     PrinterFixture f;
     f.page(test::NumberedPatentWebRecords(3));
     QByteArray page = "<HTML><BODY><H1>Service Error</H1>\r\n";
-    for (int i = 0; i < 200; ++i) page += "The clip service could not answer this request, line " + QByteArray::number(i) + ".<BR>\r\n";
+    for (int i = 0; i < 200; ++i)
+        page += "The clip service could not answer this request, line " + QByteArray::number(i) + ".<BR>\r\n";
     f.server.on("/cgi-bin/getclip", {500, page});
     answer(f.ts, S("PatWeb3"));
     f.run(S("PatWeb3"));
@@ -228,7 +233,8 @@ TEST(PatentWebPrinters, ErrorRepliesAreReportedInsideTheRecordsDrawingBox)
         EXPECT_GE(y, slot * 92 + 20 - 1e-6) << op.text.toStdString();
         EXPECT_LE(y + 3.2, slot * 92 + 95 + 1e-6) << op.text.toStdString();
         const QFontMetricsF metrics(platform::Printer::qfont(op.font));
-        EXPECT_LE(metrics.horizontalAdvance(op.text) * 25.4 / platform::Printer::kDpi, 75.0 + 0.01) << op.text.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(op.text) * 25.4 / platform::Printer::kDpi, 75.0 + 0.01)
+            << op.text.toStdString();
     }
     EXPECT_EQ(reports, 3 * 3 * 3);
     EXPECT_TRUE(f.ops(PrintOp::Kind::Picture).empty());

@@ -51,11 +51,13 @@ TEST(PatWebJobFlow, ASilentClipServiceCostsOneQuestion)
         f.server.onAny({200, {}, "text/html", 0, true});
         // Port 1 of the loopback address: nothing listens there.
         if (c.refused)
-            f.ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=127.0.0.1:1")), &f.ts.log);
+            f.ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=127.0.0.1:1")),
+                                         &f.ts.log);
         f.page(test::NumberedPatentWebRecords(3));
         patentweb::PatWebWindowSpec spec = patentweb::patWeb1Spec();
         spec.clips.timeoutMs = 150;
-        f.ts.dialogs.queue({QStringLiteral("text:Y"), yes ? QStringLiteral("Yes") : QStringLiteral("No"), QStringLiteral("OK")});
+        f.ts.dialogs.queue(
+            {QStringLiteral("text:Y"), yes ? QStringLiteral("Yes") : QStringLiteral("No"), QStringLiteral("OK")});
         FlowView view;
         patentweb::PatWebPrintJob job(*f.ts.session, spec, view);
         job.run();
@@ -64,7 +66,8 @@ TEST(PatWebJobFlow, ASilentClipServiceCostsOneQuestion)
         EXPECT_EQ(asked(f.ts, patentweb::kDeadClipService), 1);
         EXPECT_EQ(job.clipRequests(), yes ? patentweb::kMaxFailedReplies : 3 * patentweb::kMaxFailedReplies);
         EXPECT_EQ(f.server.requests.size(), c.refused ? 0 : job.clipRequests());
-        for (const char* progress : {" 1 / 3 ", " 2 / 3 ", " 3 / 3 "}) EXPECT_TRUE(f.text(QString::fromLatin1(progress))) << progress;
+        for (const char* progress : {" 1 / 3 ", " 2 / 3 ", " 3 / 3 "})
+            EXPECT_TRUE(f.text(QString::fromLatin1(progress))) << progress;
         EXPECT_EQ(f.ops(PrintOp::Kind::NewPage).size(), 2u);
         EXPECT_EQ(f.ops(PrintOp::Kind::End).size(), 1u);
         EXPECT_TRUE(f.ops(PrintOp::Kind::Picture).empty());

@@ -33,10 +33,14 @@ struct LoginFixture {
     {
         ts.log.open(logPath);
         ts.state().ProgramFolder = dir.path();
-        ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())), &ts.log);
+        ts.http = platform::QtHttp(
+            platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())), &ts.log);
         ui::registerWindows(ts.windows);
     }
-    ui::PatWebIdPasswd* window() { return static_cast<ui::PatWebIdPasswd*>(ts.windows.form(shared::kPatentWebLoginWindow)); }
+    ui::PatWebIdPasswd* window()
+    {
+        return static_cast<ui::PatWebIdPasswd*>(ts.windows.form(shared::kPatentWebLoginWindow));
+    }
     template <class W> W* control(const char* name) { return window()->findChild<W*>(QString::fromLatin1(name)); }
     // Runs the handshake; `user` acts on the window once it is shown (null: nothing is expected).
     LoginOutcome login(QString& ticket, std::function<void()> user = {})
@@ -83,7 +87,9 @@ TEST(PatWebIdPasswd, AsksLogsInKeepsTheIdAndLogsInAloneNextTime)
     EXPECT_FALSE(log.contains("k-9"));
     int shows = 0;
     for (const auto& e : test::logEntries(f.logPath))
-        if (e.value(QStringLiteral("window")) == shared::kPatentWebLoginWindow && e.value(QStringLiteral("event")) == QStringLiteral("show")) ++shows;
+        if (e.value(QStringLiteral("window")) == shared::kPatentWebLoginWindow &&
+            e.value(QStringLiteral("event")) == QStringLiteral("show"))
+            ++shows;
     EXPECT_EQ(shows, 1);
 }
 
@@ -152,12 +158,14 @@ TEST(PatWebIdPasswd, UntickedKeepsNothingAndClosingEndsTheWait)
     EXPECT_EQ(f.ts.state().PatWebReply, LoginFailureReply(QStringLiteral("NO Account suspended")));
     // After a failure it asks, with the ID filled in, and "O K" unticked forgets the password.
     f.server.on("/cgi-bin/getclip?loginname=u1&password=new", {200, "YES T3"});
-    EXPECT_EQ(f.login(ticket, [&] {
-        EXPECT_EQ(f.control<QLineEdit>("Text1")->text(), QStringLiteral("u1"));
-        f.control<QCheckBox>("Check1")->setChecked(false);
-        f.control<ui::PasswordBox>("Text2")->scriptSet(QStringLiteral("new"));
-        f.window()->okClicked();
-    }), LoginOutcome::Replied);
+    EXPECT_EQ(f.login(ticket,
+                      [&] {
+                          EXPECT_EQ(f.control<QLineEdit>("Text1")->text(), QStringLiteral("u1"));
+                          f.control<QCheckBox>("Check1")->setChecked(false);
+                          f.control<ui::PasswordBox>("Text2")->scriptSet(QStringLiteral("new"));
+                          f.window()->okClicked();
+                      }),
+              LoginOutcome::Replied);
     EXPECT_EQ(ticket, QStringLiteral("T3"));
     EXPECT_FALSE(f.ts.secrets.read(SecretKey(QStringLiteral("u1"))));
     EXPECT_EQ(test::readAll(f.dir.file(QStringLiteral("patweb.txt"))), QByteArray("u1,\r\n"));

@@ -100,14 +100,16 @@ TEST(PatWeb1, RecordsWithoutRulesAndPagesWithoutRecords)
     g.run(S("PatWeb1"));
     EXPECT_TRUE(g.ts.printer.ops().empty());
     EXPECT_TRUE(g.ts.programEnd.ended());
-    EXPECT_EQ(g.ts.dialogs.messages().last(), S("★Patent Webの記録（Record）が見つかりません：") + g.ts.state().InputFileName);
+    EXPECT_EQ(g.ts.dialogs.messages().last(),
+              S("★Patent Webの記録（Record）が見つかりません：") + g.ts.state().InputFileName);
 }
 
 TEST(PatWeb1, AttachmentHeaderCounterAndDrawing)
 {
     PrinterFixture f;
     auto& s = f.ts.state();
-    f.dir.writeLines(S("prog/回覧.txt"), {S("<font size = 14>"), S("回覧：技術部"), S("<fontname=ＭＳ ゴシック>"), S("部長　課長")});
+    f.dir.writeLines(S("prog/回覧.txt"),
+                     {S("<font size = 14>"), S("回覧：技術部"), S("<fontname=ＭＳ ゴシック>"), S("部長　課長")});
     s.AttachFileName = S("回覧.txt");
     s.ClaimReadRange = 1;
     s.HeaderText = S("社内用");
@@ -131,7 +133,8 @@ TEST(PatWeb1, AttachmentHeaderCounterAndDrawing)
 
     const auto* header = f.text(S("for Patent Web"));
     ASSERT_TRUE(header);
-    EXPECT_EQ(header->text, S("　　　(代ｸ)") + QString(12, QLatin1Char(' ')) + S("Tovrin V8.342 for Patent Web　(社内用)"));
+    EXPECT_EQ(header->text,
+              S("　　　(代ｸ)") + QString(12, QLatin1Char(' ')) + S("Tovrin V8.342 for Patent Web　(社内用)"));
     EXPECT_DOUBLE_EQ(header->x, 30);
     EXPECT_NEAR(f.units(header->y), B, 1e-6);
     EXPECT_EQ(header->font.name, S("ＭＳ ゴシック"));
@@ -161,8 +164,9 @@ TEST(PatWeb1, AttachmentHeaderCounterAndDrawing)
 
 TEST(PatWeb1, TranslationMergedFromJpnTxt)
 {
-    const QStringList jpn{S("US6000001 , - 1/ 2-"), S(":TI： 積層シート材料"), S("AB：【分野】本発明は、モータに関する。【抄録】"),
-                          S("本装置は、以下を含む："), S("モータ、及びセンサ。"), S("ED：")};
+    const QStringList jpn{
+        S("US6000001 , - 1/ 2-"),    S(":TI： 積層シート材料"), S("AB：【分野】本発明は、モータに関する。【抄録】"),
+        S("本装置は、以下を含む："), S("モータ、及びセンサ。"), S("ED：")};
     const auto run = [&](PrinterFixture& f, const char* answer) {
         f.ts.state().TranslationFlag = 1;
         f.dir.writeLines(S("src/JPN.txt"), jpn);
@@ -216,7 +220,8 @@ TEST(PatWeb1, ClaimsMergedRecordInTwoColumns)
     QString abstract;
     for (int i = 0; i < 800; ++i) abstract += S("layer%1 ").arg(i);
     // As the claims download leaves a record: the claims block after the abstract.
-    records[0].abstract = abstract + S("<P> <BR> <B>Claim(s):</B> 1. A sheet of H.sub.2O ice.<BR>2. The sheet of claim 1.<BR><BR> ");
+    records[0].abstract =
+        abstract + S("<P> <BR> <B>Claim(s):</B> 1. A sheet of H.sub.2O ice.<BR>2. The sheet of claim 1.<BR><BR> ");
     records[1].abstract = S("Short.<P> <B>Claims:</B> <BR>1. A device with a C.sub.6H.sub.6 ring. ");
     f.page(records);
     f.ts.dialogs.queue({S("text:Y"), S("OK")});
@@ -248,7 +253,8 @@ TEST(PatWeb1, ClaimsMergedRecordInTwoColumns)
     // The claims of a record that fit: "Claim(s):" starts its line, the first claim beside it.
     PrinterFixture g;
     auto shortRecords = recordsWithoutClips(1);
-    shortRecords[0].abstract = S("A sheet.<P> <BR> <B>Claim(s):</B> 1. A sheet of H.sub.2O ice.<BR>2. The sheet of claim 1.<BR><BR> ");
+    shortRecords[0].abstract =
+        S("A sheet.<P> <BR> <B>Claim(s):</B> 1. A sheet of H.sub.2O ice.<BR>2. The sheet of claim 1.<BR><BR> ");
     g.page(shortRecords);
     g.ts.dialogs.queue({S("text:Y"), S("OK")});
     g.run(S("PatWeb1"));
@@ -285,8 +291,7 @@ TEST(PatWeb1, LongAttachmentLineAndJointOwnersStayInsideThePaper)
     PrinterFixture f;
     auto& s = f.ts.state();
     QString line;
-    while (line.size() < 80)
-        line += S("社外秘：開発部内回覧用、");
+    while (line.size() < 80) line += S("社外秘：開発部内回覧用、");
     line.truncate(80);
     f.dir.writeLines(S("prog/回覧.txt"), {line});
     s.AttachFileName = S("回覧.txt");

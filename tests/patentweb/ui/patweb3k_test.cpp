@@ -36,7 +36,8 @@ struct PatWeb3KFixture {
         s.InputKind = 3;
         s.ProcessedInputFlag = 1;
         ts.clock.set(QDateTime(QDate(2026, 12, 12), QTime(9, 0)));
-        ts.http = platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())));
+        ts.http =
+            platform::QtHttp(platform::parseHostMap(QStringLiteral("patentweb.example.com=%1").arg(server.hostPort())));
         ui::registerWindows(ts.windows);
     }
     void file(const QList<test::ProcessedFileRecord>& records)
@@ -139,7 +140,8 @@ TEST(PatWeb3K, OnlyYStartsTheRun)
         EXPECT_EQ(f.ts.dialogs.messages(), QStringList{kPatWeb3KEnd});
         EXPECT_TRUE(f.ts.printer.ops().empty());
         const QStringList lines = f.surface;
-        EXPECT_TRUE(lines.contains(QStringLiteral("■Patent Web「Tovrin」加工済みデータの処理・・・ ３件／頁プリント■")));
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("■Patent Web「Tovrin」加工済みデータの処理・・・ ３件／頁プリント■")));
         EXPECT_TRUE(lines.contains(QStringLiteral("対 象 件 数 ＝ 2 ")));
     }
 }
@@ -175,8 +177,10 @@ TEST(PatWeb3K, SplitIntoIndividualFiles)
     EXPECT_EQ(f.ts.dialogs.lastInputPosition, QPoint(2200, 4500));
     // The end says that two records got no file.
     EXPECT_EQ(f.ts.dialogs.messages(),
-              QStringList{SplitEndMessage(2, 5, true, f.dir.file(QStringLiteral("src/result-KOB_個別ファイルにならなかった記録.txt")))});
-    EXPECT_TRUE(f.ts.dialogs.messages().value(0).startsWith(kPatWeb3KEnd + QStringLiteral("\n\n個別ファイルにならなかった記録：2件（5件中）")));
+              QStringList{SplitEndMessage(
+                  2, 5, true, f.dir.file(QStringLiteral("src/result-KOB_個別ファイルにならなかった記録.txt")))});
+    EXPECT_TRUE(f.ts.dialogs.messages().value(0).startsWith(
+        kPatWeb3KEnd + QStringLiteral("\n\n個別ファイルにならなかった記録：2件（5件中）")));
 
     QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(names, (QStringList{QStringLiteral("US5123451B1.htm"), QStringLiteral("US5123452B1.htm"),
@@ -186,20 +190,24 @@ TEST(PatWeb3K, SplitIntoIndividualFiles)
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = test::readAll(folder + QLatin1Char('/') + name);
         const QString doc = platform::cp932::decode(bytes);
-        EXPECT_TRUE(bytes.startsWith(platform::cp932::encode(QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>\r\n"))));
+        EXPECT_TRUE(
+            bytes.startsWith(platform::cp932::encode(QStringLiteral("<HTML><!個別ファイル，Tovrin，Patent Web>\r\n"))));
         EXPECT_EQ(doc.count(QStringLiteral("<!■メモ>")), 1);
         const QString number = name.chopped(4);
         EXPECT_TRUE(doc.contains(QStringLiteral("getclip?ticket=&patent=") + number + QLatin1Char('"')));
         EXPECT_FALSE(doc.contains(QStringLiteral("End of data")));
     }
-    EXPECT_TRUE(platform::cp932::decode(test::readAll(folder + QStringLiteral("/US5123452B1.htm"))).contains(QStringLiteral("【メモ】 要確認")));
+    EXPECT_TRUE(platform::cp932::decode(test::readAll(folder + QStringLiteral("/US5123452B1.htm")))
+                    .contains(QStringLiteral("【メモ】 要確認")));
     EXPECT_EQ(test::readAll(folder + QStringLiteral("/US9999999B1.htm")), QByteArray("other"));
 
     // The records without a usable number are named on the window; the split went on.
     const QString lines = f.surface.join(QLatin1Char('\n'));
-    EXPECT_TRUE(lines.contains(QStringLiteral("3件目：番号「../x」はファイル名にできないので個別ファイルを作りませんでした。")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("3件目：番号「../x」はファイル名にできないので個別ファイルを作りませんでした。")));
     EXPECT_TRUE(lines.contains(QStringLiteral("4件目：番号がないので個別ファイルを作りませんでした。")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("■Patent Web「Tovrin」加工済みデータの処理・・・データファイルの切離し■")));
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("■Patent Web「Tovrin」加工済みデータの処理・・・データファイルの切離し■")));
 }
 
 // Files that cannot be written (their names taken, as on a full disk): the end names how many
@@ -214,8 +222,8 @@ TEST(PatWeb3K, SplitNamesEveryRecordThatGotNoFile)
     for (int i = 0; i < 42; ++i) {
         if (i == 0 || i == 20) continue; // two records get their files
         // The file takes the number without its blank ("US5123451 B1" → US5123451B1.htm).
-        const QString path = f.dir.file(QStringLiteral("src/result-KOB/") + QString(records[i].number).remove(QLatin1Char(' ')) +
-                                        QStringLiteral(".htm"));
+        const QString path = f.dir.file(QStringLiteral("src/result-KOB/") +
+                                        QString(records[i].number).remove(QLatin1Char(' ')) + QStringLiteral(".htm"));
         QDir().mkpath(path);
         blocked << QString::number(i + 1) + QStringLiteral("件目：") + kNotWritten + path;
     }
@@ -225,7 +233,9 @@ TEST(PatWeb3K, SplitNamesEveryRecordThatGotNoFile)
     EXPECT_EQ(UnwrittenListPath(f.dir.file(QStringLiteral("src/result-KOB/"))), list);
     ASSERT_EQ(f.ts.dialogs.messages().size(), 1);
     EXPECT_EQ(f.ts.dialogs.messages()[0], SplitEndMessage(40, 42, true, list));
-    EXPECT_TRUE(f.ts.dialogs.messages()[0].contains(QStringLiteral("個別ファイルにならなかった記録：40件（42件中）。全件の理由は次のファイルにあります：\n") + list))
+    EXPECT_TRUE(f.ts.dialogs.messages()[0].contains(
+        QStringLiteral("個別ファイルにならなかった記録：40件（42件中）。全件の理由は次のファイルにあります：\n") +
+        list))
         << f.ts.dialogs.messages()[0].toStdString();
     // All 40, in record order, in the system code page.
     const QStringList written = test::readLines(list);
@@ -241,7 +251,8 @@ TEST(PatWeb3K, SplitEndMessageWithoutAList)
 {
     EXPECT_EQ(SplitEndMessage(0, 5, true, QStringLiteral("/x")), kPatWeb3KEnd);
     EXPECT_EQ(SplitEndMessage(2, 5, true),
-              kPatWeb3KEnd + QStringLiteral("\n\n個別ファイルにならなかった記録：2件（5件中）。理由はウィンドウの行にあります。"));
+              kPatWeb3KEnd +
+                  QStringLiteral("\n\n個別ファイルにならなかった記録：2件（5件中）。理由はウィンドウの行にあります。"));
 }
 
 TEST(PatWeb3K, FolderThatCannotBeMadeAndCancel)

@@ -26,12 +26,11 @@
 using namespace tovrin;
 using namespace tovrin::patentweb;
 using platform::PrintOp;
-using tovrin::test::LoopbackServer;
-using tovrin::test::WhenShown;
-using tovrin::test::PrinterFixture;
-using tovrin::test::pngBytes;
 using tovrin::test::AbortingView;
-
+using tovrin::test::LoopbackServer;
+using tovrin::test::pngBytes;
+using tovrin::test::PrinterFixture;
+using tovrin::test::WhenShown;
 
 TEST(PatWeb3, FourRecordsOnTwoPagesLoginDrawingAndReport)
 {
@@ -167,7 +166,8 @@ TEST(PatWeb3, JunkRepliesBusyRepliesAndAClosedLogin)
     g.page(test::NumberedPatentWebRecords(1));
     g.server.on("/cgi-bin/getclip", {200, "NO"});
     g.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
-    WhenShown(g.ts.windows, shared::kPatentWebLoginWindow, [&] { g.ts.windows.form(shared::kPatentWebLoginWindow)->close(); });
+    WhenShown(g.ts.windows, shared::kPatentWebLoginWindow,
+              [&] { g.ts.windows.form(shared::kPatentWebLoginWindow)->close(); });
     g.run(QStringLiteral("PatWeb3"));
     EXPECT_TRUE(g.ops(PrintOp::Kind::Picture).empty());
     EXPECT_TRUE(g.text(QStringLiteral("- 1 -")));
@@ -223,7 +223,9 @@ TEST(PatWeb2, ThreeRecordsSecondColumnAndEnd)
     EXPECT_EQ(f.text(QStringLiteral(" 3 / 3 "))->page, 2);
     bool secondColumn = false;
     for (const auto& op : f.ts.printer.ops())
-        if (op.kind == PrintOp::Kind::Text && op.page == 1 && std::abs(op.x - 110) < 1e-6 && op.text.contains(QStringLiteral("word"))) secondColumn = true;
+        if (op.kind == PrintOp::Kind::Text && op.page == 1 && std::abs(op.x - 110) < 1e-6 &&
+            op.text.contains(QStringLiteral("word")))
+            secondColumn = true;
     EXPECT_TRUE(secondColumn);
 }
 
@@ -248,8 +250,9 @@ TEST(PatWeb2, ATicketWithALineEndServesEveryDrawingAndMissingDrawingsAreCounted)
             // A drawing cut short: no picture, however much of it came.
             LoopbackServer::Reply cut;
             const QByteArray png = pngBytes(40, 20);
-            cut.raw = "HTTP/1.1 200 X\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(png.size() + 100) +
-                      "\r\n\r\n" + png;
+            cut.raw =
+                "HTTP/1.1 200 X\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(png.size() + 100) +
+                "\r\n\r\n" + png;
             return cut;
         }
         if (q.path.contains("ticket=Q81%20Zx4&")) return LoopbackServer::Reply{200, pngBytes(40, 20), "image/png"};
@@ -296,12 +299,16 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
     ClipDownloader three(*f.ts.session, kClips3, view3, &f.ts.printer);
     EXPECT_FALSE(three.fetch(r, 5));
     ASSERT_EQ(view3.failures.size(), 4);
-    EXPECT_EQ(view3.failures.last(), QStringLiteral("図が読み込めないので図なしでプリントしました。 (code=<html>busy</html><html>busy</html><html>busy</html>)"));
+    EXPECT_EQ(
+        view3.failures.last(),
+        QStringLiteral(
+            "図が読み込めないので図なしでプリントしました。 (code=<html>busy</html><html>busy</html><html>busy</html>)"));
     EXPECT_EQ(view3.places.last(), QPoint(1400, 4100));
     RecordingClipView view2;
     ClipDownloader two(*f.ts.session, kClips2, view2);
     EXPECT_FALSE(two.fetch(r, 5));
-    EXPECT_EQ(view2.failures, QStringList{QStringLiteral("5件目の図が読み込めないので図なしでプリントしました。 (code=)")});
+    EXPECT_EQ(view2.failures,
+              QStringList{QStringLiteral("5件目の図が読み込めないので図なしでプリントしました。 (code=)")});
     // One record a page: the number with its sign place and the refused replies.
     RecordingClipView view1;
     ClipDownloader one(*f.ts.session, kClips1, view1);
@@ -317,10 +324,10 @@ TEST(ClipDownloader, GiveUpMessagesOfTheTwoWindows)
     RecordingClipView viewUnnamed;
     ClipDownloader unnamedClip(*f.ts.session, kClips2, viewUnnamed);
     EXPECT_FALSE(unnamedClip.fetch(unnamed, 7));
-    EXPECT_EQ(viewUnnamed.failures, QStringList{QStringLiteral("7") + kClipNameUnusable + QStringLiteral("Abstract/B.png")});
+    EXPECT_EQ(viewUnnamed.failures,
+              QStringList{QStringLiteral("7") + kClipNameUnusable + QStringLiteral("Abstract/B.png")});
     EXPECT_EQ(f.server.requests.size(), asked);
 }
-
 
 TEST(PatWeb3, AbortFinishesTheRecordThenEndsThePrint)
 {
@@ -379,19 +386,27 @@ TEST(PatentWebPrinters, APageSavedTodayPrintsAsTheServersPage)
         QStringList answers;
         QStringList fields; // printed by the window from the server's page
     } windows[] = {
-        {"PatWeb3", {QStringLiteral("text:Y"), QStringLiteral("text:")},
-         {QStringLiteral("優先;GB 9812345+"), QStringLiteral(" EuroPCT;EP 1000001 A1"), QStringLiteral("指定国;DE FR GB"),
-          QStringLiteral("優先;US 60/123456 19990101"), QStringLiteral("428/212   <B32B 27/00>")}},
-        {"PatWeb2", {QStringLiteral("text:Y"), QStringLiteral("OK")},
-         {QStringLiteral("優先;GB 9812345+"), QStringLiteral("指定国;DE FR GB"), QStringLiteral("428/212   <B32B 27/00>")}},
-        {"PatWeb1", {QStringLiteral("text:Y"), QStringLiteral("OK")}, {QStringLiteral(" 9.5 It is pressed.")}}, // after its "<BR>"
+        {"PatWeb3",
+         {QStringLiteral("text:Y"), QStringLiteral("text:")},
+         {QStringLiteral("優先;GB 9812345+"), QStringLiteral(" EuroPCT;EP 1000001 A1"),
+          QStringLiteral("指定国;DE FR GB"), QStringLiteral("優先;US 60/123456 19990101"),
+          QStringLiteral("428/212   <B32B 27/00>")}},
+        {"PatWeb2",
+         {QStringLiteral("text:Y"), QStringLiteral("OK")},
+         {QStringLiteral("優先;GB 9812345+"), QStringLiteral("指定国;DE FR GB"),
+          QStringLiteral("428/212   <B32B 27/00>")}},
+        {"PatWeb1",
+         {QStringLiteral("text:Y"), QStringLiteral("OK")},
+         {QStringLiteral(" 9.5 It is pressed.")}}, // after its "<BR>"
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.window);
         QStringList printed[3];
         for (int lower = 0; lower < 3; ++lower) {
             PrinterFixture f;
-            if (lower) f.ts.state().InputFileName = f.dir.write(QStringLiteral("src/pw.htm"), platform::encodeLines(saved[lower - 1]));
+            if (lower)
+                f.ts.state().InputFileName =
+                    f.dir.write(QStringLiteral("src/pw.htm"), platform::encodeLines(saved[lower - 1]));
             else f.page(records);
             for (const QString& answer : w.answers) f.ts.dialogs.queue(answer);
             f.run(QString::fromUtf8(w.window));
@@ -399,10 +414,17 @@ TEST(PatentWebPrinters, APageSavedTodayPrintsAsTheServersPage)
             EXPECT_EQ(f.ts.state().ItemCount, 3);
             for (const auto& op : f.ts.printer.ops())
                 if (op.kind == PrintOp::Kind::Text)
-                    printed[lower] << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(op.page).arg(op.x).arg(op.y).arg(op.font.name).arg(op.font.size).arg(op.text);
+                    printed[lower] << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                                          .arg(op.page)
+                                          .arg(op.x)
+                                          .arg(op.y)
+                                          .arg(op.font.name)
+                                          .arg(op.font.size)
+                                          .arg(op.text);
         }
         const QString all = printed[0].join(QLatin1Char('\n'));
-        for (const QString& field : w.fields) EXPECT_TRUE(all.contains(field)) << field.toStdString() << "\n" << all.toStdString();
+        for (const QString& field : w.fields)
+            EXPECT_TRUE(all.contains(field)) << field.toStdString() << "\n" << all.toStdString();
         EXPECT_EQ(printed[1], printed[0]);
         EXPECT_EQ(printed[2], printed[0]);
     }

@@ -70,25 +70,26 @@ QByteArray junk(int size)
 // long run of text follows the title.
 QByteArray hugeBijLine()
 {
-    QByteArray b = platform::cp932::encode(s(u"【公開番号】特開２００１－００００２【出願人】【氏名又は名称】架空精機２【発明の名称】架空の装置2"));
+    QByteArray b = platform::cp932::encode(
+        s(u"【公開番号】特開２００１－００００２【出願人】【氏名又は名称】架空精機２【発明の名称】架空の装置2"));
     b.append(QByteArray(5 * 1024 * 1024, '\0').replace('\0', "\x83\x41")); // "ア" in CP932, 10 MB
     return b;
 }
 
 struct Case {
     const char* name;
-    QString code;                    // OutputModeCode
-    int order;                       // OutputOrder
+    QString code; // OutputModeCode
+    int order;    // OutputOrder
     std::function<std::vector<test::DocFolderBuilder>()> docs;
-    QString batchName = {};          // "" for "batch20260307"
+    QString batchName = {}; // "" for "batch20260307"
     QStringList expectedPrompts = {kAskRun, kEnd910};
-    bool outputDone = true;          // list file written / print job ended (not aborted)
+    bool outputDone = true; // list file written / print job ended (not aborted)
     QStringList inOutput = {};
     QStringList notInOutput = {};
-    int pictures = -1;               // pictures in a Word list (-1: not checked)
-    bool notFiles = false;           // the second document's check.txt a named pipe, its field a link to /dev/zero
-    bool bijPipe = false;            // the second document's bij a named pipe
-    bool drawingsNamed = false;      // the first and third documents' drawings do not decode, named with the end
+    int pictures = -1;          // pictures in a Word list (-1: not checked)
+    bool notFiles = false;      // the second document's check.txt a named pipe, its field a link to /dev/zero
+    bool bijPipe = false;       // the second document's bij a named pipe
+    bool drawingsNamed = false; // the first and third documents' drawings do not decode, named with the end
 };
 
 QString listName(const QString& code)
@@ -113,61 +114,168 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
     const Case cases[] = {
         // Newest first: the document without bij comes last, after the others were written;
         // the list is dropped, not left half-written.
-        {"no bij, text list", QStringLiteral("6"), 2,
-         [] { return std::vector{document(1), document(2).noBij(), document(3)}; },
-         {}, {kAskRun, jobrunner::kBijMissing, kEndEmpty}, false},
-        {"no bij, printed", QStringLiteral("1"), 2,
-         [] { return std::vector{document(1), document(2).noBij(), document(3)}; },
-         {}, {kAskRun, jobrunner::kBijMissing, kEndEmpty}, false},
+        {"no bij, text list",
+         QStringLiteral("6"),
+         2,
+         [] {
+             return std::vector{document(1), document(2).noBij(), document(3)};
+         },
+         {},
+         {kAskRun, jobrunner::kBijMissing, kEndEmpty},
+         false},
+        {"no bij, printed",
+         QStringLiteral("1"),
+         2,
+         [] {
+             return std::vector{document(1), document(2).noBij(), document(3)};
+         },
+         {},
+         {kAskRun, jobrunner::kBijMissing, kEndEmpty},
+         false},
         // An empty bij is read as a document without data: it is listed with no number.
-        {"empty bij, text list", QStringLiteral("6"), 1,
-         [] { return std::vector{document(1), document(2).file(QStringLiteral("bij"), {}), document(3)}; },
-         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置3"), QStringLiteral("- 3 -     -Morvel-")}},
-        {"empty bij, printed", QStringLiteral("1"), 1,
-         [] { return std::vector{document(1), document(2).file(QStringLiteral("bij"), {}), document(3)}; },
-         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置3")}},
-        {"one 10 MB bij line, text list", QStringLiteral("6"), 1,
-         [] { return std::vector{document(1), document(2).file(QStringLiteral("bij"), hugeBijLine()), document(3)}; },
-         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置3"), s(u"架空の装置2アアア")}},
-        {"one 10 MB bij line, printed", QStringLiteral("1"), 1,
-         [] { return std::vector{document(1), document(2).file(QStringLiteral("bij"), hugeBijLine()), document(3)}; },
-         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置3"), s(u"架空の装置2アアア")}},
-        {"binary junk in field, text list", QStringLiteral("6"), 1,
-         [] { return std::vector{document(1), document(2).file(QStringLiteral("field"), junk(64 * 1024)), document(3)}; },
-         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}},
-        {"binary junk in field, html list", QStringLiteral("8"), 1,
-         [] { return std::vector{document(1), document(2).file(QStringLiteral("field"), junk(64 * 1024)), document(3)}; },
-         {}, {kAskRun, kEnd910}, true,
-         {s(u"<B>架空の装置1</B>"), s(u"<B>架空の装置2</B>"), s(u"<B>架空の装置3</B>"), QStringLiteral("</BODY></HTML>\r\n")}},
+        {"empty bij, text list",
+         QStringLiteral("6"),
+         1,
+         [] {
+             return std::vector{document(1), document(2).file(QStringLiteral("bij"), {}), document(3)};
+         },
+         {},
+         {kAskRun, kEnd910},
+         true,
+         {s(u"架空の装置1"), s(u"架空の装置3"), QStringLiteral("- 3 -     -Morvel-")}},
+        {"empty bij, printed",
+         QStringLiteral("1"),
+         1,
+         [] {
+             return std::vector{document(1), document(2).file(QStringLiteral("bij"), {}), document(3)};
+         },
+         {},
+         {kAskRun, kEnd910},
+         true,
+         {s(u"架空の装置1"), s(u"架空の装置3")}},
+        {"one 10 MB bij line, text list",
+         QStringLiteral("6"),
+         1,
+         [] {
+             return std::vector{document(1), document(2).file(QStringLiteral("bij"), hugeBijLine()), document(3)};
+         },
+         {},
+         {kAskRun, kEnd910},
+         true,
+         {s(u"架空の装置1"), s(u"架空の装置3"), s(u"架空の装置2アアア")}},
+        {"one 10 MB bij line, printed",
+         QStringLiteral("1"),
+         1,
+         [] {
+             return std::vector{document(1), document(2).file(QStringLiteral("bij"), hugeBijLine()), document(3)};
+         },
+         {},
+         {kAskRun, kEnd910},
+         true,
+         {s(u"架空の装置1"), s(u"架空の装置3"), s(u"架空の装置2アアア")}},
+        {"binary junk in field, text list",
+         QStringLiteral("6"),
+         1,
+         [] {
+             return std::vector{document(1), document(2).file(QStringLiteral("field"), junk(64 * 1024)), document(3)};
+         },
+         {},
+         {kAskRun, kEnd910},
+         true,
+         {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}},
+        {"binary junk in field, html list",
+         QStringLiteral("8"),
+         1,
+         [] {
+             return std::vector{document(1), document(2).file(QStringLiteral("field"), junk(64 * 1024)), document(3)};
+         },
+         {},
+         {kAskRun, kEnd910},
+         true,
+         {s(u"<B>架空の装置1</B>"), s(u"<B>架空の装置2</B>"), s(u"<B>架空の装置3</B>"),
+          QStringLiteral("</BODY></HTML>\r\n")}},
         // The drawing of the first document is text, of the third truncated TIFF; only the
         // second gets a picture, no picture of another document stands in for theirs, and the
         // two are named with the end.
-        {"drawing that is not an image, word list", QStringLiteral("5"), 1,
+        {"drawing that is not an image, word list",
+         QStringLiteral("5"),
+         1,
          [] {
              return std::vector{document(1).drawing("not a drawing, a text file saved as 000002\r\n"),
                                 document(2).drawing(),
                                 document(3).drawing(test::DocFolderBuilder::smallTiff().left(40))};
          },
-         {}, {kAskRun, kEnd910}, true, {QStringLiteral("2001-000001"), QStringLiteral("2001-000003")}, {}, 1, false, false, true},
+         {},
+         {kAskRun, kEnd910},
+         true,
+         {QStringLiteral("2001-000001"), QStringLiteral("2001-000003")},
+         {},
+         1,
+         false,
+         false,
+         true},
         // A comma in the batch folder and in a document folder: every document keeps its folder.
-        {"comma in folder names, printed", QStringLiteral("1"), 1,
-         [] { return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)}; },
-         QStringLiteral("batch,2026"), {kAskRun, kEnd910}, true,
+        {"comma in folder names, printed",
+         QStringLiteral("1"),
+         1,
+         [] {
+             return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)};
+         },
+         QStringLiteral("batch,2026"),
+         {kAskRun, kEnd910},
+         true,
          {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}},
         // Files that are not files: passed over as missing, named with the end.
-        {"a pipe and a device in a document, text list", QStringLiteral("6"), 1,
-         [] { return std::vector{document(1), document(2), document(3)}; },
-         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}, {}, -1, true},
-        {"a pipe and a device in a document, printed", QStringLiteral("1"), 1,
-         [] { return std::vector{document(1), document(2), document(3)}; },
-         {}, {kAskRun, kEnd910}, true, {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")}, {}, -1, true},
+        {"a pipe and a device in a document, text list",
+         QStringLiteral("6"),
+         1,
+         [] {
+             return std::vector{document(1), document(2), document(3)};
+         },
+         {},
+         {kAskRun, kEnd910},
+         true,
+         {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")},
+         {},
+         -1,
+         true},
+        {"a pipe and a device in a document, printed",
+         QStringLiteral("1"),
+         1,
+         [] {
+             return std::vector{document(1), document(2), document(3)};
+         },
+         {},
+         {kAskRun, kEnd910},
+         true,
+         {s(u"架空の装置1"), s(u"架空の装置2"), s(u"架空の装置3")},
+         {},
+         -1,
+         true},
         // A bij that is a named pipe is a missing bij, and named.
-        {"bij a named pipe, text list", QStringLiteral("6"), 1,
-         [] { return std::vector{document(1), document(2), document(3)}; },
-         {}, {kAskRun, jobrunner::kBijMissing, kEndEmpty}, false, {}, {}, -1, false, true},
-        {"comma in folder names, html list", QStringLiteral("8"), 2,
-         [] { return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)}; },
-         QStringLiteral("batch,2026"), {kAskRun, kEnd910}, true,
+        {"bij a named pipe, text list",
+         QStringLiteral("6"),
+         1,
+         [] {
+             return std::vector{document(1), document(2), document(3)};
+         },
+         {},
+         {kAskRun, jobrunner::kBijMissing, kEndEmpty},
+         false,
+         {},
+         {},
+         -1,
+         false,
+         true},
+        {"comma in folder names, html list",
+         QStringLiteral("8"),
+         2,
+         [] {
+             return std::vector{document(1), document(2, QStringLiteral("A,B20010002")), document(3)};
+         },
+         QStringLiteral("batch,2026"),
+         {kAskRun, kEnd910},
+         true,
          {s(u"<B>架空の装置1</B>"), s(u"<B>架空の装置2</B>"), s(u"<B>架空の装置3</B>")}},
     };
 
@@ -226,13 +334,17 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         for (QString& p : expected)
             if (p == jobrunner::kBijMissing) p += QLatin1Char('\n') + jobrunner::kBijMissingFolder + folders[1];
         if (c.bijPipe)
-            expected.last() += QStringLiteral("\n\n") + jobrunner::UnreadFilesText({folders[1] + s(u"/bij（通常のファイルではありません）")});
+            expected.last() += QStringLiteral("\n\n") +
+                               jobrunner::UnreadFilesText({folders[1] + s(u"/bij（通常のファイルではありません）")});
         if (c.notFiles)
-            expected.last() += QStringLiteral("\n\n") + jobrunner::UnreadFilesText({folders[1] + s(u"/check.txt（通常のファイルではありません）"),
-                                                                                   folders[1] + s(u"/field（通常のファイルではありません）")});
+            expected.last() +=
+                QStringLiteral("\n\n") +
+                jobrunner::UnreadFilesText({folders[1] + s(u"/check.txt（通常のファイルではありません）"),
+                                            folders[1] + s(u"/field（通常のファイルではありません）")});
         if (c.drawingsNamed)
-            expected.last() += QStringLiteral("\n\n") + jobrunner::UnreadFilesText({folders[0] + s(u"/000002（図面として読めません）"),
-                                                                                   folders[2] + s(u"/000002（図面として読めません）")});
+            expected.last() += QStringLiteral("\n\n") +
+                               jobrunner::UnreadFilesText({folders[0] + s(u"/000002（図面として読めません）"),
+                                                           folders[2] + s(u"/000002（図面として読めません）")});
         EXPECT_EQ(prompts(options.logPath), expected);
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/sortdt.txt")));
         EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/tokkyo.bmp")));
@@ -242,8 +354,9 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
         QStringList expectedEntries = {batchName};
         if (!printing(c.code) && c.outputDone) expectedEntries << listName(c.code);
         expectedEntries.sort();
-        EXPECT_EQ(QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
-                  expectedEntries);
+        EXPECT_EQ(
+            QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+            expectedEntries);
 
         QString text;
         if (printing(c.code)) {
@@ -269,7 +382,8 @@ TEST(BatchFaults, EachFaultEndsWithTheMessageTheUserNeeds)
             const QByteArray bytes = test::readAll(data + QLatin1Char('/') + listName(c.code));
             text = platform::cp932::decode(bytes);
             if (c.code != QLatin1String("5")) EXPECT_TRUE(bytes.endsWith("\r\n"));
-            if (c.code == QLatin1String("6")) EXPECT_TRUE(text.contains(QStringLiteral("--- End of Data ---     TovrinEx")));
+            if (c.code == QLatin1String("6"))
+                EXPECT_TRUE(text.contains(QStringLiteral("--- End of Data ---     TovrinEx")));
         }
         for (const auto& e : c.inOutput) EXPECT_TRUE(text.contains(e)) << e.toStdString();
         for (const auto& e : c.notInOutput) EXPECT_FALSE(text.contains(e)) << e.toStdString();
@@ -289,7 +403,8 @@ TEST(BatchFaults, FolderOfMoreDocumentsThanTheTableHolds)
     const QString batch = data + QStringLiteral("/big");
     QDir d;
     d.mkpath(batch);
-    for (int i = 1; i <= kTotal; ++i) ASSERT_TRUE(d.mkdir(batch + QStringLiteral("/20%1").arg(i, 8, 10, QLatin1Char('0'))));
+    for (int i = 1; i <= kTotal; ++i)
+        ASSERT_TRUE(d.mkdir(batch + QStringLiteral("/20%1").arg(i, 8, 10, QLatin1Char('0'))));
     for (int i : {kTotal - 1, kTotal})
         test::DocFolderBuilder(QStringLiteral("20%1").arg(i, 8, 10, QLatin1Char('0')))
             .tag(s(u"公開番号"), s(u"特開２００１－") + QString::number(i))
@@ -328,7 +443,8 @@ TEST(BatchFaults, FolderOfMoreDocumentsThanTheTableHolds)
     EXPECT_LT(clock.elapsed(), 600000); // a fail-safe against a run that never ends; its speed is the bench's
 
     EXPECT_EQ(prompts(options.logPath),
-              QStringList({s(u"文書が50000件を超えています。先頭の50000件を処理し、残りの1件は処理しません。"), kAskRun, kEnd910}));
+              QStringList({s(u"文書が50000件を超えています。先頭の50000件を処理し、残りの1件は処理しません。"), kAskRun,
+                           kEnd910}));
     const auto state = QJsonDocument::fromJson(test::readAll(options.statePath)).object();
     EXPECT_EQ(state.value(QStringLiteral("ItemCount")).toInt(), 50000);
     EXPECT_FALSE(QFile::exists(prog + QStringLiteral("/sortdt.txt")));

@@ -83,15 +83,22 @@ TEST(PrinterCannotOpen, EveryJobThatPrintsSaysSoBeforeItPrintsOrFetches)
     const QString yes = QStringLiteral("text:Y");
     const PrinterRow rows[] = {
         {"the runner's print (QZAB2, code 1)",
-         [&](auto& dir, auto&) { return batchJob(dir, {QStringLiteral("Option1"), QStringLiteral("Option11")}, {yes}); }},
+         [&](auto& dir, auto&) {
+             return batchJob(dir, {QStringLiteral("Option1"), QStringLiteral("Option11")}, {yes});
+         }},
         {"three a page (QZAB21, code 11)",
          [&](auto& dir, auto&) {
-             return batchJob(dir, {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")}, {yes});
+             return batchJob(dir, {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")},
+                             {yes});
          }},
         {"two a page (QZAB22, code 21)",
-         [&](auto& dir, auto&) { return batchJob(dir, {QStringLiteral("Option2"), QStringLiteral("Option23")}, {yes}); }},
+         [&](auto& dir, auto&) {
+             return batchJob(dir, {QStringLiteral("Option2"), QStringLiteral("Option23")}, {yes});
+         }},
         {"six a page (QZAB212)",
-         [&](auto& dir, auto&) { return batchJob(dir, {QStringLiteral("Option22"), QStringLiteral("Option9")}, {yes}); }},
+         [&](auto& dir, auto&) {
+             return batchJob(dir, {QStringLiteral("Option22"), QStringLiteral("Option9")}, {yes});
+         }},
         {"the US job (QZUS2, code 12)",
          [&](auto& dir, auto&) {
              const QString batch = dir.file(QStringLiteral("root/batch"));
@@ -110,8 +117,9 @@ TEST(PrinterCannotOpen, EveryJobThatPrintsSaysSoBeforeItPrintsOrFetches)
          [&](auto& dir, auto&) {
              return batchJob(dir, {QStringLiteral("Option7")}, {})
                     << QStringLiteral("answer text:Y") << QStringLiteral("answer text:架空の条件")
-                    << QStringLiteral("answer text:") + dir.file(QStringLiteral("stats.dat")) << QStringLiteral("answer text:Y")
-                    << QStringLiteral("answer text:Y") << QStringLiteral("open QZTOKEI2");
+                    << QStringLiteral("answer text:") + dir.file(QStringLiteral("stats.dat"))
+                    << QStringLiteral("answer text:Y") << QStringLiteral("answer text:Y")
+                    << QStringLiteral("open QZTOKEI2");
          }},
         {"Morvel three a page (QzpWeb3, code 1)",
          [&](auto& dir, auto& server) { return morvelJob(dir, server, {QStringLiteral("Option1")}, {yes}); }},
@@ -147,12 +155,14 @@ TEST(PrinterCannotOpen, EveryJobThatPrintsSaysSoBeforeItPrintsOrFetches)
          }},
         {"a processed file printed (PatWeb3K)",
          [&](auto& dir, auto& server) {
-             return patentWebJob(dir, server, QStringLiteral("result.htm"), processedFile(processedForms().front()).bytes);
+             return patentWebJob(dir, server, QStringLiteral("result.htm"),
+                                 processedFile(processedForms().front()).bytes);
          }},
         {"the citation chart (PWCit)",
          [&](auto& dir, auto&) {
-             const QString page = dir.write(QStringLiteral("page.htm"),
-                                            test::SavedCitingPage(test::SampleSavedPage()).join(QStringLiteral("\r\n")).toUtf8());
+             const QString page =
+                 dir.write(QStringLiteral("page.htm"),
+                           test::SavedCitingPage(test::SampleSavedPage()).join(QStringLiteral("\r\n")).toUtf8());
              return QStringList{QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
                                 QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
                                 QStringLiteral("clipboard-file ") + page,
@@ -199,14 +209,16 @@ TEST(PrinterCannotOpen, EveryJobThatPrintsSaysSoBeforeItPrintsOrFetches)
             EXPECT_TRUE(ok) << error.toStdString() << "\n" << said.toStdString();
             EXPECT_FALSE(found(dir.path(), row.listFile).isEmpty()) << said.toStdString();
             EXPECT_FALSE(said.contains(kCannotOpen)) << said.toStdString();
-            EXPECT_TRUE(prompts.value(prompts.size() - 1).startsWith(QStringLiteral("終了 (QzpWeb3)"))) << said.toStdString();
+            EXPECT_TRUE(prompts.value(prompts.size() - 1).startsWith(QStringLiteral("終了 (QzpWeb3)")))
+                << said.toStdString();
             EXPECT_EQ(drawn, 0);
             continue;
         }
         // The session stops on the step that started the job, the printer named.
         EXPECT_FALSE(ok);
         EXPECT_TRUE(error.contains(QStringLiteral("the printed output could not be written: ") + kCannotOpen))
-            << error.toStdString() << "\n" << said.toStdString();
+            << error.toStdString() << "\n"
+            << said.toStdString();
         qsizetype named = -1;
         for (qsizetype i = 0; i < prompts.size() && named < 0; ++i)
             if (prompts[i].contains(kCannotOpen + options.pdfPath)) named = i;

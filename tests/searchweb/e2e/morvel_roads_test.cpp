@@ -70,7 +70,8 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             for (const QString& link : page.linksOut)
                 if (!QFile::link(dir.write(QStringLiteral("outside/picture.png"), test::ClipPng(30, 30)),
                                  dir.file(QStringLiteral("data/") + link)))
-                    faults << rowFault(QString::fromUtf8(road.name), formName(form.name), QStringLiteral("no link made"));
+                    faults << rowFault(QString::fromUtf8(road.name), formName(form.name),
+                                       QStringLiteral("no link made"));
             writeSettings(dir, QStringLiteral("morvel.test"));
             const QString roadName = QString::fromUtf8(road.name), formText = formName(form.name);
             QStringList script{QStringLiteral("host morvel.test ") + server.hostPort()};
@@ -84,12 +85,14 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             if (road.copied)
                 script << QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog"))
                        << QStringLiteral("data-root ") + dir.file(QStringLiteral("root"))
-                       << QStringLiteral("clipboard-file ") + dir.write(QStringLiteral("copied.txt"), page.text.toUtf8())
-                       << QStringLiteral("answer OK") << QStringLiteral("open FileSel") << QStringLiteral("click FileSel.Command6");
-            else
-                script << test::startWindow(dir, dir.file(QStringLiteral("data")), page.fileName);
-            script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(road.option) << QStringLiteral("answer text:Y")
-                   << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+                       << QStringLiteral("clipboard-file ") +
+                              dir.write(QStringLiteral("copied.txt"), page.text.toUtf8())
+                       << QStringLiteral("answer OK") << QStringLiteral("open FileSel")
+                       << QStringLiteral("click FileSel.Command6");
+            else script << test::startWindow(dir, dir.file(QStringLiteral("data")), page.fileName);
+            script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(road.option)
+                   << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
+                   << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
             const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("morvel"));
             if (!run.ok) {
                 faults << rowFault(roadName, formText, QStringLiteral("the session failed: ") + run.error);
@@ -97,7 +100,9 @@ TEST(MorvelRoads, EveryPrinterAccountsForEveryFormOfASavedPage)
             }
             RoadOutput out{run.printed.join(QLatin1Char('\n')), run.pictures, run.lastPrompt()};
             const QStringList more = accountFor(roadName, formText, page.holding, out, road.shows);
-            if (!more.isEmpty()) faults << more << QStringLiteral("--- end message: ") + out.endMessage << QStringLiteral("--- output:\n") + out.text.left(2000);
+            if (!more.isEmpty())
+                faults << more << QStringLiteral("--- end message: ") + out.endMessage
+                       << QStringLiteral("--- output:\n") + out.text.left(2000);
             // The server and the page's own folders hold every drawing: each is printed, none only
             // counted (a copy saved by "CB/OK" stands apart from the page's folders), but for one
             // whose address leaves the folders, which is counted and never read.
@@ -146,8 +151,7 @@ TEST(MorvelRoads, TheFullPrinterPrintsEveryDrawingOfAPageSavedComplete)
             }
         }
         dir.write(QStringLiteral("data/") + page.fileName, page.bytes);
-        for (const auto& [name, bytes] : page.beside)
-            dir.write(QStringLiteral("data/") + name, drawing);
+        for (const auto& [name, bytes] : page.beside) dir.write(QStringLiteral("data/") + name, drawing);
         writeSettings(dir, serverAddress);
         QStringList script{QStringLiteral("host morvel.test ") + server.hostPort()};
         script << test::startWindow(dir, dir.file(QStringLiteral("data")), page.fileName)
@@ -183,10 +187,13 @@ TEST(MorvelRoads, TheFullPrinterUnderTheLongestAttachmentMarksTheRecordItCuts)
 {
     QString text;
     for (int i = 1; text.size() < 5000; ++i)
-        text += QStringLiteral("【請求項%1】架空の基板と架空の部品を備え、前記部品は前記基板に取り付けられた装置。").arg(i);
-    const QString page = QStringLiteral("<HTML><HEAD><TITLE>特許検索ＷＷＷ</TITLE></HEAD>\r\n<BODY><A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-000009 3頁<BR>試験工業<BR>"
-                                        "Ｇ０６Ｆ<BR><B>装置</B><BR>") +
-                         text + QStringLiteral("<BR><BR><A HREF=\"x\">全文</A><HR></BODY></HTML>\r\n");
+        text +=
+            QStringLiteral("【請求項%1】架空の基板と架空の部品を備え、前記部品は前記基板に取り付けられた装置。").arg(i);
+    const QString page =
+        QStringLiteral(
+            "<HTML><HEAD><TITLE>特許検索ＷＷＷ</TITLE></HEAD>\r\n<BODY><A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-000009 3頁<BR>試験工業<BR>"
+            "Ｇ０６Ｆ<BR><B>装置</B><BR>") +
+        text + QStringLiteral("<BR><BR><A HREF=\"x\">全文</A><HR></BODY></HTML>\r\n");
     QStringList attachment;
     for (int i = 1; i <= 100; ++i) attachment << QStringLiteral("回覧%1：開発部").arg(i);
     for (const char* option : {"Option3", "Option4"}) {
@@ -195,16 +202,18 @@ TEST(MorvelRoads, TheFullPrinterUnderTheLongestAttachmentMarksTheRecordItCuts)
         dir.write(QStringLiteral("data/long.htm"), platform::cp932::encode(page));
         dir.writeLines(QStringLiteral("prog/S回覧.txt"), attachment);
         QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("long.htm"));
-        script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(option) << QStringLiteral("set KEISIKI.Text6 S回覧.txt")
-               << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
+        script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(option)
+               << QStringLiteral("set KEISIKI.Text6 S回覧.txt") << QStringLiteral("answer text:Y")
+               << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
                << QStringLiteral("expect-end");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("longest"));
         ASSERT_TRUE(run.ok) << run.error.toStdString();
         EXPECT_EQ(run.lastPrompt(), QStringLiteral("終了 (QzpWeb1)"));
-        const auto at = test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" 1 / 1 "), [](const QJsonObject& op) {
-            const double x = op.value(QStringLiteral("x")).toDouble();
-            return op.value(QStringLiteral("size")).toDouble() == 10 && (x == 17 || x == 107);
-        });
+        const auto at =
+            test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" 1 / 1 "), [](const QJsonObject& op) {
+                const double x = op.value(QStringLiteral("x")).toDouble();
+                return op.value(QStringLiteral("size")).toDouble() == 10 && (x == 17 || x == 107);
+            });
         EXPECT_EQ(at.lines, 100);
         EXPECT_GT(at.documentPage, at.lastPage);
         EXPECT_TRUE(at.lastBody.endsWith(QLatin1Char('+'))) << at.lastBody.toStdString();
@@ -225,7 +234,8 @@ TEST(MorvelRoads, TheFullPrinterOnTextsEndingAroundTheColumnFoot)
     for (int n = kFirst; n <= kLast + 1; ++n) {
         QString text;
         for (int i = 1; i <= claimsOf(n); ++i) text += QStringLiteral("【請求項%1】架空の装置。").arg(i);
-        page += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-%1 3頁<BR>試験工業<BR>Ｇ０６Ｆ<BR><B>装置</B><BR>")
+        page += QStringLiteral(
+                    "<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-%1 3頁<BR>試験工業<BR>Ｇ０６Ｆ<BR><B>装置</B><BR>")
                     .arg(n, 6, 10, QLatin1Char('0')) +
                 text + QStringLiteral("<BR><BR><A HREF=\"x\">全文</A><HR>\r\n");
     }
@@ -236,7 +246,8 @@ TEST(MorvelRoads, TheFullPrinterOnTextsEndingAroundTheColumnFoot)
         dir.write(QStringLiteral("data/foot.htm"), platform::cp932::encode(page));
         QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("foot.htm"));
         script << QStringLiteral("click KEISIKI.") + QString::fromLatin1(option) << QStringLiteral("answer text:Y")
-               << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+               << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
+               << QStringLiteral("expect-end");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("foot"));
         ASSERT_TRUE(run.ok) << run.error.toStdString();
         EXPECT_EQ(run.lastPrompt(), QStringLiteral("終了 (QzpWeb1)"));
@@ -257,7 +268,8 @@ TEST(MorvelRoads, TheFullPrinterOnTextsEndingAroundTheColumnFoot)
             for (const auto& op : texts) {
                 const QString t = op.value(QStringLiteral("text")).toString();
                 const double x = op.value(QStringLiteral("x")).toDouble();
-                if (op.value(QStringLiteral("size")).toDouble() != 10 || (x != 17 && x != 107) || !t.contains(QStringLiteral("【請求項")))
+                if (op.value(QStringLiteral("size")).toDouble() != 10 || (x != 17 && x != 107) ||
+                    !t.contains(QStringLiteral("【請求項")))
                     continue;
                 EXPECT_LE(op.value(QStringLiteral("y")).toDouble(), 275) << t.toStdString();
                 pluses += t.endsWith(QLatin1Char('+'));

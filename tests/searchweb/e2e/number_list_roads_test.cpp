@@ -20,9 +20,11 @@ TEST(NumberListRoads, AbstractsFromNumbersAccountForEveryFormOfAPastedList)
         test::LoopbackServer server;
         const NumberList list = numberList(form);
         // The server's page of a publication, by the serial its document key ends in.
-        server.responder = [&list](const test::LoopbackServer::Request& r) -> std::optional<test::LoopbackServer::Reply> {
+        server.responder =
+            [&list](const test::LoopbackServer::Request& r) -> std::optional<test::LoopbackServer::Reply> {
             for (const auto& [serial, page] : list.pages)
-                if (r.path.contains("document?") && r.path.contains(serial.toLatin1())) return test::LoopbackServer::Reply{200, page};
+                if (r.path.contains("document?") && r.path.contains(serial.toLatin1()))
+                    return test::LoopbackServer::Reply{200, page};
             return test::LoopbackServer::Reply{404, "not here"};
         };
         dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
@@ -33,7 +35,8 @@ TEST(NumberListRoads, AbstractsFromNumbersAccountForEveryFormOfAPastedList)
         const QStringList script{QStringLiteral("host morvel.test ") + server.hostPort(),
                                  QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
                                  QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),
-                                 QStringLiteral("clipboard-file ") + dir.write(QStringLiteral("copied.txt"), list.text.toUtf8()),
+                                 QStringLiteral("clipboard-file ") +
+                                     dir.write(QStringLiteral("copied.txt"), list.text.toUtf8()),
                                  QStringLiteral("open FileSel"),
                                  QStringLiteral("click FileSel.Command6"),
                                  QStringLiteral("click FileSel.Command12"),
@@ -44,8 +47,9 @@ TEST(NumberListRoads, AbstractsFromNumbersAccountForEveryFormOfAPastedList)
                                  QStringLiteral("expect-end")};
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("ab"));
         if (!run.ok) {
-            ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error + QStringLiteral(" | ") +
-                                                          run.prompts.join(QStringLiteral(" | ")))
+            ADD_FAILURE() << rowFault(road, formText,
+                                      QStringLiteral("the session failed: ") + run.error + QStringLiteral(" | ") +
+                                          run.prompts.join(QStringLiteral(" | ")))
                                  .toStdString();
             continue;
         }
@@ -53,8 +57,9 @@ TEST(NumberListRoads, AbstractsFromNumbersAccountForEveryFormOfAPastedList)
         const QString text = platform::cp932::decode(test::readAll(output));
         const QStringList faults = accountFor(road, formText, list.publications, {text, 0, run.lastPrompt()},
                                               {{}, true, 0, false, QStringLiteral("【発明の名称】"), {}, true, false});
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n--- prompts: "
-                                      << run.prompts.join(QStringLiteral(" | ")).toStdString() << "\n--- output:\n"
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString()
+                                      << "\n--- prompts: " << run.prompts.join(QStringLiteral(" | ")).toStdString()
+                                      << "\n--- output:\n"
                                       << text.left(3000).toStdString();
     }
 }

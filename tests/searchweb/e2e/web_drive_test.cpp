@@ -17,10 +17,12 @@ namespace {
 
 QString record(int n, const QString& key)
 {
-    QString r = QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-%1 3頁 2クレーム<BR>架空電機<BR>Ｇ０６Ｆ<BR><B>架空の装置%2</B><BR>")
-                    .arg(n, 6, 10, QLatin1Char('0'))
-                    .arg(n)
-                + QStringLiteral("【要約】【課題】架空の課題%1を解決する。<BR><BR>").arg(n);
+    QString r =
+        QStringLiteral(
+            "<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-%1 3頁 2クレーム<BR>架空電機<BR>Ｇ０６Ｆ<BR><B>架空の装置%2</B><BR>")
+            .arg(n, 6, 10, QLatin1Char('0'))
+            .arg(n) +
+        QStringLiteral("【要約】【課題】架空の課題%1を解決する。<BR><BR>").arg(n);
     if (!key.isEmpty()) r += QStringLiteral("<IMG SRC=/pat_www/image?%1/KeyImg.gif>").arg(key);
     return r + QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n");
 }
@@ -59,8 +61,9 @@ TEST(WebDrive, RunnerHandsMorvelPagesToTheWebWindows)
         test::LoopbackServer server;
         server.on("/pat_www/image", {200, png, "image/png"});
         server.on("/pat_www/fpic", {200, "ok"});
-        const QString page = dir.write(QStringLiteral("data/page.htm"),
-                                       platform::cp932::encode(record(1, QStringLiteral("AA01000001")) + record(2, {})));
+        const QString page =
+            dir.write(QStringLiteral("data/page.htm"),
+                      platform::cp932::encode(record(1, QStringLiteral("AA01000001")) + record(2, {})));
         const QStringList script = {
             QStringLiteral("program-folder ") + dir.file(QStringLiteral("prog")),
             QStringLiteral("data-root ") + dir.file(QStringLiteral("root")),

@@ -25,9 +25,10 @@ namespace {
 QByteArray documentPage(const QString& number)
 {
     return platform::cp932::encode(
-        QStringLiteral("<HTML><HEAD><TITLE>特許検索ＷＷＷ(公報表示)</TITLE><SCRIPT>var a=1;</SCRIPT></HEAD><BODY BGCOLOR=\"#ffffff\">"
-                       "<P> <A HREF=\"x\">前の抄録</A> <A HREF=\"y\">次の抄録</A><NOBR>")
-        + number + QStringLiteral("<BR>本文</BODY></HTML>"));
+        QStringLiteral(
+            "<HTML><HEAD><TITLE>特許検索ＷＷＷ(公報表示)</TITLE><SCRIPT>var a=1;</SCRIPT></HEAD><BODY BGCOLOR=\"#ffffff\">"
+            "<P> <A HREF=\"x\">前の抄録</A> <A HREF=\"y\">次の抄録</A><NOBR>") +
+        number + QStringLiteral("<BR>本文</BODY></HTML>"));
 }
 } // namespace
 
@@ -43,8 +44,8 @@ TEST(QzpWebAb, RunWritesPagesAndLinks)
     st.DataFolder = dir.mkdir(QStringLiteral("data"));
     dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
                    {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバアドレス１=morvel.test"),
-                    QStringLiteral("サーバアドレス２=other.test"), QStringLiteral("Patent WebCGIサーバ=http://pw.test/cgi?"),
-                    QStringLiteral("QzpWebAb=01")});
+                    QStringLiteral("サーバアドレス２=other.test"),
+                    QStringLiteral("Patent WebCGIサーバ=http://pw.test/cgi?"), QStringLiteral("QzpWebAb=01")});
     ts.clipboard.setText(QStringLiteral("特開平5-123\r\n特開平4-567\r\n特開平6-1"));
     server.on("/pat_www/document?AA93000123/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平5-123"))});
     server.on("/pat_www/document?AA94000001/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平6-1"))});
@@ -54,7 +55,8 @@ TEST(QzpWebAb, RunWritesPagesAndLinks)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("morvel.test"));
     EXPECT_EQ(w->findChild<QPlainTextEdit*>(QStringLiteral("Text3"))->toPlainText(),
-              QStringLiteral("特開平5-123\r\n特開平4-567\r\n特開平6-1").replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+              QStringLiteral("特開平5-123\r\n特開平4-567\r\n特開平6-1")
+                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     w->grab().save(QStringLiteral("/tmp/searchweb-qzpwebab.png"));
     // The saved flags chose the second server; the first is chosen here.
     w->findChild<QWidget*>(QStringLiteral("Option5"))->setProperty("checked", true);
@@ -74,7 +76,8 @@ TEST(QzpWebAb, RunWritesPagesAndLinks)
     EXPECT_TRUE(text->contains(QStringLiteral("http://pw.test/cgi?JP04000567A")));
     EXPECT_TRUE(text->contains(QStringLiteral("　　 1/3　　<A HREF=\"http://morvel.test/pat_www/logoff\">")));
     EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
-    EXPECT_TRUE(text->contains(QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">")));
+    EXPECT_TRUE(
+        text->contains(QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">")));
     EXPECT_EQ(text->count(QStringLiteral("<HR>\r\n\r\n")), 3); // one empty line after each block
     EXPECT_FALSE(text->contains(QStringLiteral("<HR>\r\n\r\n\r\n")));
     EXPECT_EQ(server.requests.size(), 2);
@@ -117,7 +120,8 @@ struct AbRun {
         st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
         st.DataFolder = dir.mkdir(QStringLiteral("data"));
         dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
-                       {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバアドレス１=morvel.test"), QStringLiteral("QzpWebAb=10")});
+                       {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバアドレス１=morvel.test"),
+                        QStringLiteral("QzpWebAb=10")});
         ts.clipboard.setText(numbers);
         output = st.DataFolder + QStringLiteral("/SA260105.htm");
     }
@@ -176,7 +180,8 @@ TEST(QzpWebAb, LoginPageAsksThenRetriesPaced)
 {
     test::LoopbackServer server;
     const QByteArray path = "/pat_www/document?AA93000123/sel.htm-S0001/";
-    server.queue(path, {200, platform::cp932::encode(QStringLiteral("<HTML><TITLE>特許検索ＷＷＷ（ログイン）</TITLE></HTML>"))});
+    server.queue(
+        path, {200, platform::cp932::encode(QStringLiteral("<HTML><TITLE>特許検索ＷＷＷ（ログイン）</TITLE></HTML>"))});
     server.queue(path, {503, "busy"});
     server.on(path, {200, documentPage(QStringLiteral("特開平5-123"))});
     AbRun r(server.hostPort(), QStringLiteral("特開平5-123"));
@@ -213,8 +218,8 @@ TEST(QzpWebAb, ARecordPageCutShortIsAskedAgain)
     const QByteArray path = "/pat_www/document?AA93000123/sel.htm-S0001/";
     const QByteArray page = documentPage(QStringLiteral("特開平5-123"));
     test::LoopbackServer::Reply cut;
-    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(page.size() + 50) + "\r\n\r\n" +
-              page;
+    cut.raw = "HTTP/1.1 200 X\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(page.size() + 50) +
+              "\r\n\r\n" + page;
     server.queue(path, cut);
     server.on(path, {200, page});
     AbRun r(server.hostPort(), QStringLiteral("特開平5-123"));
@@ -222,7 +227,8 @@ TEST(QzpWebAb, ARecordPageCutShortIsAskedAgain)
     r.run();
     const QStringList m = r.ts.dialogs.messages();
     ASSERT_EQ(m.size(), 2);
-    EXPECT_TRUE(m[0].startsWith(QStringLiteral("★公報を取得できません★\n\n特開平5-123\n応答が途中で切れました"))) << m[0].toStdString();
+    EXPECT_TRUE(m[0].startsWith(QStringLiteral("★公報を取得できません★\n\n特開平5-123\n応答が途中で切れました")))
+        << m[0].toStdString();
     EXPECT_FALSE(m[0].contains(QStringLiteral("サーバに接続できません")));
     EXPECT_EQ(m[1], QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n"));
     const auto text = platform::readTextFile(r.output);
@@ -235,7 +241,8 @@ TEST(QzpWebAb, LatinWordsAndWrittenOutFormsDoNotEndTheRun)
     test::LoopbackServer server;
     server.on("/pat_www/document?AA95002468/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平7-2468"))});
     server.on("/pat_www/document?AA96001357/sel.htm-S0001/", {200, documentPage(QStringLiteral("特開平8-1357"))});
-    AbRun r(server.hostPort(), QStringLiteral("特開平7-2468 network interface\r\n特開平8-1357\r\n特許公開49-123\r\n特許公告50-7"));
+    AbRun r(server.hostPort(),
+            QStringLiteral("特開平7-2468 network interface\r\n特開平8-1357\r\n特許公開49-123\r\n特許公告50-7"));
     r.ts.dialogs.queue(QStringLiteral("OK"));
     r.run();
     EXPECT_EQ(r.ts.dialogs.messages(), QStringList{QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n")});
@@ -265,14 +272,15 @@ TEST(QzpWebAb, KeyIsPercentEncodedInTheRequest)
 // script block, and a page that starts its body on a new line.
 TEST(QzpWebAb, OneEmptyLineAfterEveryBlock)
 {
-    const QString body = QStringLiteral("<BODY BGCOLOR=\"#ffffff\">\r\n<P> <A HREF=\"x\">前の抄録</A> <A HREF=\"y\">次の抄録</A>\r\n"
-                                        "<NOBR>特開平5-123<BR>本文\r\n</BODY>\r\n</HTML>\r\n");
+    const QString body =
+        QStringLiteral("<BODY BGCOLOR=\"#ffffff\">\r\n<P> <A HREF=\"x\">前の抄録</A> <A HREF=\"y\">次の抄録</A>\r\n"
+                       "<NOBR>特開平5-123<BR>本文\r\n</BODY>\r\n</HTML>\r\n");
     for (const bool script : {true, false}) {
         SCOPED_TRACE(script ? "with script" : "without script");
         test::LoopbackServer server;
-        const QString page = QStringLiteral("<HTML>\r\n<HEAD><TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n")
-                             + (script ? QStringLiteral("<SCRIPT>var a=1;</SCRIPT>\r\n") : QString())
-                             + QStringLiteral("</HEAD>\r\n") + body;
+        const QString page = QStringLiteral("<HTML>\r\n<HEAD><TITLE>特許検索ＷＷＷ(公報表示)</TITLE>\r\n") +
+                             (script ? QStringLiteral("<SCRIPT>var a=1;</SCRIPT>\r\n") : QString()) +
+                             QStringLiteral("</HEAD>\r\n") + body;
         server.on("/pat_www/document?AA93000123/sel.htm-S0001/", {200, platform::cp932::encode(page)});
         server.on("/pat_www/document?AA94000001/sel.htm-S0001/", {200, platform::cp932::encode(page)});
         AbRun r(server.hostPort(), QStringLiteral("特開平4-567\r\n特開平3-12\r\n特開平5-123\r\n特開平6-1"));
@@ -366,5 +374,6 @@ TEST(QzpWebAb, ACommaJoinedListEditedInTheBoxIsRunWhole)
             << i;
     }
     for (const QString& n : numbers)
-        if (n.startsWith(QLatin1String("WO91"))) EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>") + n)) << n.toStdString();
+        if (n.startsWith(QLatin1String("WO91")))
+            EXPECT_TRUE(text->contains(QStringLiteral("<BR><BR>") + n)) << n.toStdString();
 }

@@ -24,8 +24,8 @@ namespace {
 
 QString record(const QString& number, const QString& key, const QString& text)
 {
-    QString r = QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>") + number
-                + QStringLiteral(" 3頁<BR>試験工業<BR>Ｇ０６Ｆ<BR><B>装置</B><BR>") + text + QStringLiteral("<BR><BR>");
+    QString r = QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>") + number +
+                QStringLiteral(" 3頁<BR>試験工業<BR>Ｇ０６Ｆ<BR><B>装置</B><BR>") + text + QStringLiteral("<BR><BR>");
     if (!key.isEmpty()) r += QStringLiteral("<IMG SRC=/pat_www/image?%1/KeyImg.gif>").arg(key);
     return r + QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n");
 }
@@ -56,14 +56,16 @@ struct FullJob {
 
 TEST(QzpWeb1, DocumentsWithAttachmentClaimsAndDrawings)
 {
-    FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"),
-                                             QStringLiteral("【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。"))
-                                          + record(QStringLiteral("第123456号"), {}, QStringLiteral("【要約】特許の本文。")));
+    FullJob job(QStringLiteral("41"),
+                record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"),
+                       QStringLiteral("【請求項１】Ａ。【請求項２】請求項１に記載のＡ。【請求項３】Ｂ。")) +
+                    record(QStringLiteral("第123456号"), {}, QStringLiteral("【要約】特許の本文。")));
     auto& ts = job.ts;
     auto& dir = job.dir;
     auto& server = job.server;
     auto& s = ts.state();
-    dir.writeLines(QStringLiteral("prog/attach.txt"), {QStringLiteral("社外秘"), QStringLiteral("回覧"), QStringLiteral("検討用")});
+    dir.writeLines(QStringLiteral("prog/attach.txt"),
+                   {QStringLiteral("社外秘"), QStringLiteral("回覧"), QStringLiteral("検討用")});
     s.AttachFileName = QStringLiteral("attach.txt");
     s.ClaimScope = 2;
     server.on("/pat_www/fpic", {200, "ok"});
@@ -125,15 +127,15 @@ TEST(QzpWeb1, AttachmentNamedInOtherCapitals)
 
 TEST(QzpWeb1, DrawingAddressesAndAttachmentTags)
 {
-    const auto a = searchweb::WebDrawingRequest(
-        QStringLiteral("http://h/pat_www/imageget?K1/KeyImg_L.gif*OFFLINE"), QStringLiteral("2"),
-        searchweb::WebDrawingName(2, QStringLiteral("2")));
+    const auto a = searchweb::WebDrawingRequest(QStringLiteral("http://h/pat_www/imageget?K1/KeyImg_L.gif*OFFLINE"),
+                                                QStringLiteral("2"), searchweb::WebDrawingName(2, QStringLiteral("2")));
     EXPECT_EQ(a.first, QStringLiteral("http://h/pat_www/fpic?K1/first"));
     EXPECT_EQ(a.drawing, QStringLiteral("http://h/pat_www/imageget?K1/000002_L.gif"));
 
     test::RecordingPrinter p;
-    const double offset = searchweb::PrintAttachmentHeader(
-        p, {QStringLiteral("<font size=14>"), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("<font name=ＭＳ ゴシック>")});
+    const double offset =
+        searchweb::PrintAttachmentHeader(p, {QStringLiteral("<font size=14>"), QStringLiteral("一"),
+                                             QStringLiteral("二"), QStringLiteral("<font name=ＭＳ ゴシック>")});
     EXPECT_NEAR(offset, 11.2, 1e-9);
     EXPECT_EQ(p.font().name, QStringLiteral("ＭＳ ゴシック"));
     ASSERT_EQ(p.ops().size(), 2u);
@@ -157,8 +159,7 @@ TEST(QzpWeb1, LongestLinesStayInsideThePaper)
                                                          "<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n"));
     auto& ts = job.ts;
     QString attachment;
-    while (attachment.size() < 80)
-        attachment += QStringLiteral("社外秘：開発部内回覧用、");
+    while (attachment.size() < 80) attachment += QStringLiteral("社外秘：開発部内回覧用、");
     attachment.truncate(80);
     job.dir.writeLines(QStringLiteral("prog/attach.txt"), {attachment});
     ts.state().AttachFileName = QStringLiteral("attach.txt");
@@ -192,7 +193,7 @@ TEST(QzpWeb1, DrawingsCarriedOverPagesUnderCode42)
         const char* code;
         const char* pageLimit;
         int figureLimit;
-        int pages;    // pages printed for the one document
+        int pages; // pages printed for the one document
         int pictures;
     } cases[] = {
         {"41", "2", 0, 1, 7},  // drawings 2 to 8; what follows a drawing ending below 220 mm is not printed
@@ -215,9 +216,10 @@ TEST(QzpWeb1, DrawingsCarriedOverPagesUnderCode42)
         s.ServerAddress = QStringLiteral("morvel.test");
         s.FigureSize = QStringLiteral("1");
         s.ClaimScope = 1;
-        s.InputFileName = dir.write(QStringLiteral("src/page.htm"),
-                                    platform::cp932::encode(record(QStringLiteral("特開2001-000009"), QStringLiteral("BB01000009"),
-                                                                   QStringLiteral("【要約】短い。"))));
+        s.InputFileName =
+            dir.write(QStringLiteral("src/page.htm"),
+                      platform::cp932::encode(record(QStringLiteral("特開2001-000009"), QStringLiteral("BB01000009"),
+                                                     QStringLiteral("【要約】短い。"))));
         server.on("/pat_www/fpic", {200, "ok"});
         for (int n = 2; n <= 12; ++n)
             server.on(QStringLiteral("/pat_www/image?BB01000009/%1.gif").arg(n, 6, 10, QLatin1Char('0')).toUtf8(),
@@ -231,7 +233,8 @@ TEST(QzpWeb1, DrawingsCarriedOverPagesUnderCode42)
                 ++pictures;
                 EXPECT_LT(op.y + op.y2, 281);
             }
-            if (op.kind == platform::PrintOp::Kind::Text && op.text.contains(QStringLiteral(" for Morvel/Web"))) ++headers;
+            if (op.kind == platform::PrintOp::Kind::Text && op.text.contains(QStringLiteral(" for Morvel/Web")))
+                ++headers;
         }
         EXPECT_EQ(headers, c.pages);
         EXPECT_EQ(pictures, c.pictures);
@@ -295,8 +298,7 @@ TEST(QzpWeb1, APageSavedCompletePrintsTheDrawingBesideIt)
         job.run();
 
         QList<QByteArray> asked;
-        for (const auto& q : server.requests)
-            asked << q.path;
+        for (const auto& q : server.requests) asked << q.path;
         if (withServer) {
             EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)")});
             EXPECT_EQ(asked, (QList<QByteArray>{
@@ -321,7 +323,8 @@ TEST(QzpWeb1, APageSavedCompletePrintsTheDrawingBesideIt)
 // Without the chosen server's address the full printer too says so before it fetches anything.
 TEST(QzpWeb1, NoServerAddressIsSaidBeforeFetching)
 {
-    FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"), QStringLiteral("【要約】一。")));
+    FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"),
+                                             QStringLiteral("【要約】一。")));
     auto& ts = job.ts;
     auto& s = ts.state();
     s.ServerChoice = 2;
@@ -341,7 +344,8 @@ TEST(QzpWeb1, NoServerAddressIsSaidBeforeFetching)
 TEST(QzpWeb1, DerivedAddressesAskOnlyTheChosenServer)
 {
     test::LoopbackServer elsewhere;
-    FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"), QStringLiteral("【要約】一。")));
+    FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000001"), QStringLiteral("AA01000001"),
+                                             QStringLiteral("【要約】一。")));
     auto& ts = job.ts;
     ts.state().ServerAddress = QStringLiteral("imageget.test");
     ts.state().FigureSize = QStringLiteral("2");
@@ -353,7 +357,8 @@ TEST(QzpWeb1, DerivedAddressesAskOnlyTheChosenServer)
     job.run();
     EXPECT_TRUE(elsewhere.requests.isEmpty());
     EXPECT_TRUE(job.server.requests.isEmpty());
-    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("終了 (QzpWeb1)\n\n★サーバ以外を指す図面アドレス（取得せず）：1件")});
+    EXPECT_EQ(ts.dialogs.messages(),
+              QStringList{QStringLiteral("終了 (QzpWeb1)\n\n★サーバ以外を指す図面アドレス（取得せず）：1件")});
 }
 
 namespace {
@@ -363,7 +368,8 @@ QString longRecordText(int length)
 {
     QString text;
     for (int i = 1; text.size() < length; ++i)
-        text += QStringLiteral("【請求項%1】架空の基板と架空の部品を備え、前記部品は前記基板に取り付けられた装置。").arg(i);
+        text +=
+            QStringLiteral("【請求項%1】架空の基板と架空の部品を備え、前記部品は前記基板に取り付けられた装置。").arg(i);
     return text;
 }
 
@@ -408,8 +414,9 @@ TEST(QzpWeb1, RecordLongerThanItsColumnsIsMarkedUnderAnyAttachment)
     } cases[] = {{0, false}, {0, true}, {60, false}, {60, true}, {100, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.attachLines << (c.drawing ? " with a drawing" : ""));
-        FullJob job(QStringLiteral("41"), record(QStringLiteral("特開2001-000009"),
-                                                 c.drawing ? QStringLiteral("BB01000009") : QString(), longRecordText(5000)));
+        FullJob job(QStringLiteral("41"),
+                    record(QStringLiteral("特開2001-000009"), c.drawing ? QStringLiteral("BB01000009") : QString(),
+                           longRecordText(5000)));
         auto& ts = job.ts;
         runUnderAttachment(job, c.attachLines);
         EXPECT_TRUE(ts.programEnd.ended());
@@ -474,7 +481,8 @@ TEST(QzpWeb1, EveryRecordsDrawingOnASheetThatHoldsIt)
     for (const int length : {3000, 3600, 4200, 5000}) {
         SCOPED_TRACE(length);
         QString page = record(QStringLiteral("特開2001-000001"), {}, longRecordText(length));
-        page.replace(QStringLiteral("<A HREF=\"x\">"), QStringLiteral("<img src=\"./page_files/KeyImg.gif\"><A HREF=\"x\">"));
+        page.replace(QStringLiteral("<A HREF=\"x\">"),
+                     QStringLiteral("<img src=\"./page_files/KeyImg.gif\"><A HREF=\"x\">"));
         FullJob job(QStringLiteral("42"), page);
         auto& ts = job.ts;
         ts.state().ServerAddress.clear();
@@ -485,7 +493,8 @@ TEST(QzpWeb1, EveryRecordsDrawingOnASheetThatHoldsIt)
         std::map<int, int> headers, held; // by page: headers; pictures and text lines
         int pictures = 0;
         for (const auto& op : ts.printer.ops()) {
-            if (op.kind == platform::PrintOp::Kind::Text && op.text.contains(QStringLiteral(" for Morvel/Web"))) ++headers[op.page];
+            if (op.kind == platform::PrintOp::Kind::Text && op.text.contains(QStringLiteral(" for Morvel/Web")))
+                ++headers[op.page];
             if (op.kind == platform::PrintOp::Kind::Picture) ++pictures;
             if (op.kind == platform::PrintOp::Kind::Picture ||
                 (op.kind == platform::PrintOp::Kind::Text && op.font.size == 10 && (op.x == 17 || op.x == 107)))

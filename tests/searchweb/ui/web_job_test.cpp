@@ -36,9 +36,10 @@ const QString kHost = QStringLiteral("morvel.test");
 
 QString record(int n, const QString& key, const QString& abstract = QStringLiteral("【要約】試験の装置。"))
 {
-    QString r = QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-%1 3頁 2クレーム<BR>株式会社試験<&> ＜東京＞<BR>")
-                    .arg(n, 6, 10, QLatin1Char('0'))
-                + QStringLiteral("Ｇ０６Ｆ  １／００<BR><B>装置%1</B></NOBR><BR>").arg(n) + abstract + QStringLiteral("<BR><BR>");
+    QString r =
+        QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-%1 3頁 2クレーム<BR>株式会社試験<&> ＜東京＞<BR>")
+            .arg(n, 6, 10, QLatin1Char('0')) +
+        QStringLiteral("Ｇ０６Ｆ  １／００<BR><B>装置%1</B></NOBR><BR>").arg(n) + abstract + QStringLiteral("<BR><BR>");
     if (!key.isEmpty()) r += QStringLiteral("<IMG SRC=/pat_www/image?%1/KeyImg.gif>").arg(key);
     return r + QStringLiteral("<A HREF=\"x\">全文</A><HR>0123456789abcdef\r\n");
 }
@@ -81,8 +82,8 @@ struct WebJob {
 
 TEST(QzpWeb3, ThreeBlocksAPageWithDrawing)
 {
-    WebJob job(QStringLiteral("1"), QStringLiteral("<HTML>\r\n") + record(1, QStringLiteral("AA01000001")) + record(2, {})
-                                        + record(3, {}) + record(4, {}));
+    WebJob job(QStringLiteral("1"), QStringLiteral("<HTML>\r\n") + record(1, QStringLiteral("AA01000001")) +
+                                        record(2, {}) + record(3, {}) + record(4, {}));
     job.server.on("/pat_www/image", {200, WhitePicture(200, 150), "image/png"});
     job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
     job.run();
@@ -93,7 +94,8 @@ TEST(QzpWeb3, ThreeBlocksAPageWithDrawing)
     EXPECT_EQ(job.ts.state().PageNo, 2);
     ASSERT_EQ(job.server.requests.size(), 1);
     EXPECT_EQ(job.server.requests[0].path, QByteArray("/pat_www/image?AA01000001/KeyImg.gif*OFFLINE"));
-    EXPECT_FALSE(QFile::exists(job.ts.state().SourceFolder + QStringLiteral("/AA01000001.gif"))); // deleted after loading
+    EXPECT_FALSE(
+        QFile::exists(job.ts.state().SourceFolder + QStringLiteral("/AA01000001.gif"))); // deleted after loading
 
     const QStringList page1 = job.texts(1), page2 = job.texts(2);
     EXPECT_TRUE(page1.contains(QStringLiteral("特開2001-000003")));
@@ -142,8 +144,8 @@ TEST(QzpWeb3, WideDrawingsStayInsideTheRules)
 TEST(QzpWeb3, LoginPageThreeTimesEndsTheJob)
 {
     WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, {}));
-    job.server.on("/pat_www/image",
-                  {200, platform::cp932::encode(QStringLiteral("<HTML>利用者名称とパスワードを入れて下さい。</HTML>"))});
+    job.server.on("/pat_www/image", {200, platform::cp932::encode(
+                                              QStringLiteral("<HTML>利用者名称とパスワードを入れて下さい。</HTML>"))});
     int loginWindows = 0;
     job.ts.windows.onShown = [&](const QString& name) {
         if (name != QStringLiteral("MorvelLogin")) return;
@@ -184,8 +186,8 @@ TEST(QzpWeb3, WordListOfAJobStoppedForTheServerKeepsTheDocument)
     job.ts.services->makeWordDocument = [] { return std::make_unique<platform::RtfWordDocument>(); };
     const QByteArray earlier("{\\rtf1 earlier list\\par\n}\n");
     const QString doc = job.dir.write(QStringLiteral("data/QzSrkZ.doc"), earlier);
-    job.server.on("/pat_www/image",
-                  {200, platform::cp932::encode(QStringLiteral("<HTML>利用者名称とパスワードを入れて下さい。</HTML>"))});
+    job.server.on("/pat_www/image", {200, platform::cp932::encode(
+                                              QStringLiteral("<HTML>利用者名称とパスワードを入れて下さい。</HTML>"))});
     job.ts.windows.onShown = [&](const QString& name) {
         if (name == QStringLiteral("MorvelLogin")) job.ts.windows.hide(name);
     };
@@ -194,13 +196,14 @@ TEST(QzpWeb3, WordListOfAJobStoppedForTheServerKeepsTheDocument)
     job.run();
     EXPECT_TRUE(job.ts.dialogs.messages().contains(QStringLiteral("サーバに接続できません。プリントを中止します。")));
     EXPECT_EQ(test::readAll(doc), earlier);
-    EXPECT_EQ(QDir(job.dir.file(QStringLiteral("data"))).entryList(QDir::Files), QStringList{QStringLiteral("QzSrkZ.doc")});
+    EXPECT_EQ(QDir(job.dir.file(QStringLiteral("data"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("QzSrkZ.doc")});
 }
 
 TEST(QzpWeb3, RefusedPromptPrintsNothing)
 {
-    for (const QString& answer : {QStringLiteral("text:y"), QStringLiteral("text:Ｙ"), QStringLiteral("text: Y"),
-                                  QStringLiteral("Cancel")}) {
+    for (const QString& answer :
+         {QStringLiteral("text:y"), QStringLiteral("text:Ｙ"), QStringLiteral("text: Y"), QStringLiteral("Cancel")}) {
         SCOPED_TRACE(answer.toStdString());
         WebJob job(QStringLiteral("1"), record(1, {}));
         job.ts.dialogs.queue({answer, QStringLiteral("OK")});
@@ -226,14 +229,17 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
         ASSERT_TRUE(text.has_value());
         const QStringList lines = text->split(QStringLiteral("\r\n"));
         EXPECT_EQ(lines.value(0), QStringLiteral("<HTML>"));
-        EXPECT_EQ(lines.value(2), QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">"));
+        EXPECT_EQ(lines.value(2),
+                  QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=Shift_JIS\">"));
         EXPECT_EQ(lines.value(5), QStringLiteral("<BODY BGCOLOR=\"#FFFFFFFF\" >"));
         EXPECT_TRUE(text->contains(
-            QStringLiteral("001 装置1") + QString(19, QChar(0x3000))
-                           + QStringLiteral("*<A HREF=\"http://morvel.test/pat_www/document?AA01000001/sel.htm-REF02022\">特開2001-000001</A> <BR>")));
+            QStringLiteral("001 装置1") + QString(19, QChar(0x3000)) +
+            QStringLiteral(
+                "*<A HREF=\"http://morvel.test/pat_www/document?AA01000001/sel.htm-REF02022\">特開2001-000001</A> <BR>")));
         EXPECT_TRUE(text->contains(QStringLiteral("003 給紙&amp;排紙")));
         EXPECT_FALSE(text->contains(QStringLiteral("&amp;amp;")));
-        EXPECT_TRUE(text->contains(QStringLiteral("\"http://morvel.test/pat_www/document?AA03000101/sel.htm-REF02022\">特開2003-000101</A>")));
+        EXPECT_TRUE(text->contains(
+            QStringLiteral("\"http://morvel.test/pat_www/document?AA03000101/sel.htm-REF02022\">特開2003-000101</A>")));
         EXPECT_TRUE(text->contains(QStringLiteral("<B>装置1</B>；(分野，要約，手段なし)")));
         EXPECT_FALSE(text->contains(QStringLiteral("<B>装置2</B>"))); // no drawing, no note
         EXPECT_TRUE(text->contains(QStringLiteral("/pat_www/logoff\">【Morvelログオフ】</a>")));
@@ -250,8 +256,8 @@ TEST(QzpWeb3, ListFilesOfCodesSixToEight)
         const auto lines = platform::readTextLines(job.ts.state().DataFolder + QStringLiteral("/list.txt"));
         ASSERT_TRUE(lines.has_value());
         EXPECT_EQ(lines->mid(0, 7), (QStringList{QString(), QString(), QStringLiteral("- 1 -     -Morvel-"),
-                                               QStringLiteral("特開2001-000001"), QStringLiteral("試験<&>"),
-                                               QStringLiteral("Ｇ０６Ｆ １／００"), QStringLiteral("装置1")}));
+                                                 QStringLiteral("特開2001-000001"), QStringLiteral("試験<&>"),
+                                                 QStringLiteral("Ｇ０６Ｆ １／００"), QStringLiteral("装置1")}));
         EXPECT_EQ(lines->last(), QStringLiteral("--- End of Data ---     "));
     }
 }
@@ -270,7 +276,8 @@ TEST(QzpWeb3, NoteLineOfListSevenHoldsTheTitleAsThePageDoes)
     job.run();
     const auto lines = platform::readTextLines(job.ts.state().DataFolder + QStringLiteral("/list.txt"));
     ASSERT_TRUE(lines.has_value());
-    EXPECT_TRUE(lines->contains(QStringLiteral("<B>A&amp;B&lt;C&gt;D</B></NOBR>；(分野，要約，手段なし)"))) << lines->join(u'|').toStdString();
+    EXPECT_TRUE(lines->contains(QStringLiteral("<B>A&amp;B&lt;C&gt;D</B></NOBR>；(分野，要約，手段なし)")))
+        << lines->join(u'|').toStdString();
 }
 
 TEST(QzpWeb3, CompactListAndBlockCuts)
@@ -326,9 +333,13 @@ TEST(QzpWeb3, LowerCaseMarksAndRecordsNotRead)
     } cases[] = {
         {"last two in lower case",
          record(1, {}) + record(2, {}) + record(3, {}) + lower(record(4, {})) + lower(record(5, {})),
-         {QStringLiteral("特開2001-000004"), QStringLiteral("特開2001-000005")}, 2, QStringLiteral("終了 (QzpWeb3)")},
-        {"one cut short", record(1, {}) + record(2, {}) + record(3, {}) + cutShort,
-         {QStringLiteral("特開2001-000003")}, 1,
+         {QStringLiteral("特開2001-000004"), QStringLiteral("特開2001-000005")},
+         2,
+         QStringLiteral("終了 (QzpWeb3)")},
+        {"one cut short",
+         record(1, {}) + record(2, {}) + record(3, {}) + cutShort,
+         {QStringLiteral("特開2001-000003")},
+         1,
          QStringLiteral("終了 (QzpWeb3)\n\n★全文へのリンク4件のうち，1件の記録を読み取れませんでした")},
     };
     for (const auto& c : cases) {
@@ -340,8 +351,8 @@ TEST(QzpWeb3, LowerCaseMarksAndRecordsNotRead)
         EXPECT_EQ(job.ts.state().PageNo, c.pages);
         const QStringList texts = job.texts();
         for (const QString& n : c.numbers) EXPECT_TRUE(texts.contains(n)) << n.toStdString();
-        for (const QString& t : texts) EXPECT_FALSE(t.contains(QStringLiteral("<b>")) || t.contains(QStringLiteral("<br>")))
-            << t.toStdString();
+        for (const QString& t : texts)
+            EXPECT_FALSE(t.contains(QStringLiteral("<b>")) || t.contains(QStringLiteral("<br>"))) << t.toStdString();
         EXPECT_TRUE(job.texts(c.pages).contains(QStringLiteral("- %1 -").arg(c.pages)));
         EXPECT_TRUE(job.texts(c.pages + 1).isEmpty());
     }
@@ -365,8 +376,8 @@ TEST(QzpWeb3, AbortEndsAtOnce)
 
 TEST(QzpWeb3, DrawingsNotFetchedLeaveNoFileAndAreCounted)
 {
-    const QString page = record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002"))
-                         + record(3, QStringLiteral("AA01000003"));
+    const QString page = record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")) +
+                         record(3, QStringLiteral("AA01000003"));
     struct Case {
         const char* name;
         bool refused;
@@ -421,7 +432,8 @@ TEST(QzpWeb3, LoginInTheProgramsBrowserViewServesTheJob)
 {
     WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
     const QByteArray picture = WhitePicture(40, 30);
-    job.server.responder = [picture](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
+    job.server.responder =
+        [picture](const test::LoopbackServer::Request& q) -> std::optional<test::LoopbackServer::Reply> {
         if (q.path == "/pat_www/login" && q.method == "POST") {
             test::LoopbackServer::Reply r{200, "<HTML><BODY>ok</BODY></HTML>"};
             r.headers = "Set-Cookie: MSESSION=ok; Path=/\r\n";
@@ -429,10 +441,10 @@ TEST(QzpWeb3, LoginInTheProgramsBrowserViewServesTheJob)
         }
         if (q.headers.value("cookie").contains("MSESSION=ok") && q.path.startsWith("/pat_www/image"))
             return test::LoopbackServer::Reply{200, picture, "image/png"};
-        return test::LoopbackServer::Reply{
-            200, platform::cp932::encode(QStringLiteral("<HTML><BODY>利用者名称とパスワードを入れて下さい。"
-                                                        "<FORM METHOD=POST ACTION=\"/pat_www/login\"><INPUT NAME=u VALUE=x>"
-                                                        "</FORM></BODY></HTML>"))};
+        return test::LoopbackServer::Reply{200, platform::cp932::encode(QStringLiteral(
+                                                    "<HTML><BODY>利用者名称とパスワードを入れて下さい。"
+                                                    "<FORM METHOD=POST ACTION=\"/pat_www/login\"><INPUT NAME=u VALUE=x>"
+                                                    "</FORM></BODY></HTML>"))};
     };
     bool loggedIn = false;
     job.ts.windows.onShown = [&](const QString& name) {
@@ -468,7 +480,8 @@ TEST(QzpWeb3, UserFilesOfTheDrawingNamesStayUntouched)
     // The user keeps pictures of their own under the names the drawings would take.
     for (const int keep : {0, 1}) {
         SCOPED_TRACE(keep);
-        WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
+        WebJob job(QStringLiteral("1"),
+                   record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
         const QString src = job.ts.state().SourceFolder;
         const QByteArray mine = WhitePicture(7, 7);
         job.dir.write(QStringLiteral("src/AA01000001.gif"), mine);
@@ -510,10 +523,10 @@ TEST(QzpWeb3, APageSavedCompletePrintsTheDrawingsBesideIt)
 {
     for (const int keep : {0, 1}) {
         SCOPED_TRACE(keep);
-        WebJob job(QStringLiteral("1"), savedRecord(1, QStringLiteral("./page_files/KeyImg.gif"))
-                                            + savedRecord(2, QStringLiteral("page_files/KeyImg(1).gif"))
-                                            + savedRecord(3, QStringLiteral("./page_files/KeyImg(2).gif"))
-                                            + savedRecord(4, QStringLiteral("../elsewhere/KeyImg.gif")));
+        WebJob job(QStringLiteral("1"), savedRecord(1, QStringLiteral("./page_files/KeyImg.gif")) +
+                                            savedRecord(2, QStringLiteral("page_files/KeyImg(1).gif")) +
+                                            savedRecord(3, QStringLiteral("./page_files/KeyImg(2).gif")) +
+                                            savedRecord(4, QStringLiteral("../elsewhere/KeyImg.gif")));
         job.ts.state().KeepImageFiles = keep;
         job.ts.state().FigureSize = QStringLiteral("2");
         const QByteArray one = WhitePicture(200, 150), two = WhitePicture(100, 100);
@@ -548,11 +561,12 @@ TEST(QzpWeb3, APageSavedCompletePrintsTheDrawingsBesideIt)
 TEST(QzpWeb3, DrawingsAreAskedOfTheChosenServerOnly)
 {
     test::LoopbackServer elsewhere;
-    WebJob job(QStringLiteral("1"), savedRecord(1, QStringLiteral("@elsewhere.example/pat_www/image?AA01000001/KeyImg.gif"))
-                                        + savedRecord(2, QStringLiteral(".elsewhere.example/pat_www/image?AA01000002/KeyImg.gif"))
-                                        + savedRecord(3, QStringLiteral(" \\\\elsewhere.example\\pat_www\\image?AA01000003/KeyImg.gif"))
-                                        + savedRecord(4, QStringLiteral(" \\pat_www\\image?AA01000004/KeyImg.gif"))
-                                        + savedRecord(5, QStringLiteral("image?AA01000005/KeyImg.gif")));
+    WebJob job(QStringLiteral("1"),
+               savedRecord(1, QStringLiteral("@elsewhere.example/pat_www/image?AA01000001/KeyImg.gif")) +
+                   savedRecord(2, QStringLiteral(".elsewhere.example/pat_www/image?AA01000002/KeyImg.gif")) +
+                   savedRecord(3, QStringLiteral(" \\\\elsewhere.example\\pat_www\\image?AA01000003/KeyImg.gif")) +
+                   savedRecord(4, QStringLiteral(" \\pat_www\\image?AA01000004/KeyImg.gif")) +
+                   savedRecord(5, QStringLiteral("image?AA01000005/KeyImg.gif")));
     for (const char* host : {"elsewhere.example", "morvel.test.elsewhere.example", "morvel.testimage"})
         job.ts.http.hostMap().insert(QString::fromLatin1(host), elsewhere.hostPort());
     elsewhere.on("/", {200, WhitePicture(20, 20), "image/png"});
@@ -575,18 +589,20 @@ TEST(QzpWeb3, NoServerAddressIsSaidBeforeFetching)
 {
     for (const int choice : {1, 2}) {
         SCOPED_TRACE(choice);
-        WebJob job(QStringLiteral("1"), record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
+        WebJob job(QStringLiteral("1"),
+                   record(1, QStringLiteral("AA01000001")) + record(2, QStringLiteral("AA01000002")));
         job.ts.state().ServerChoice = choice;
         job.ts.state().ServerAddress2 = QString();
         if (choice == 1) job.ts.state().ServerAddress = QStringLiteral("  ");
         job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK")});
         job.run();
         EXPECT_TRUE(job.server.requests.isEmpty());
-        EXPECT_EQ(job.ts.dialogs.messages(),
-                  (QStringList{QStringLiteral("サーバアドレスが設定されていないため，図面をサーバから取得しません。\n"
-                                              "図面が必要なら，形式の設定の「%1」の欄にアドレスを入れてやり直してください。")
-                                   .arg(choice == 2 ? QStringLiteral("Kｻｰﾊﾞ") : QStringLiteral("Iｻｰﾊﾞ")),
-                               QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：2件")}));
+        EXPECT_EQ(
+            job.ts.dialogs.messages(),
+            (QStringList{QStringLiteral("サーバアドレスが設定されていないため，図面をサーバから取得しません。\n"
+                                        "図面が必要なら，形式の設定の「%1」の欄にアドレスを入れてやり直してください。")
+                             .arg(choice == 2 ? QStringLiteral("Kｻｰﾊﾞ") : QStringLiteral("Iｻｰﾊﾞ")),
+                         QStringLiteral("終了 (QzpWeb3)\n\n★取得できなかった図面：2件")}));
         EXPECT_TRUE(job.texts().contains(QStringLiteral("特開2001-000002")));
     }
     WebJob compact(QStringLiteral("3"), record(1, QStringLiteral("AA01000001")));

@@ -45,7 +45,8 @@ class FolderListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* sub : {"top/mid/e", "top/mid/c", "top/mid/D", "top/mid/c/inner"}) dir.mkdir(QLatin1String(sub));
+        for (const char* sub : {"top/mid/e", "top/mid/c", "top/mid/D", "top/mid/c/inner"})
+            dir.mkdir(QLatin1String(sub));
         mid = dir.file(QStringLiteral("top/mid"));
         // The levels from the root down to the folder, as the list shows them.
         levels = QDir::cleanPath(mid).split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -70,7 +71,8 @@ TEST_F(FolderListTest, RowsAreThePathThenTheSubFolders)
     const QString subIndent(levels.size() * 2, QLatin1Char(' '));
     want << subIndent + QStringLiteral("c") << subIndent + QStringLiteral("D") << subIndent + QStringLiteral("e");
     EXPECT_EQ(rowTexts(list), want);
-    EXPECT_EQ(list.subFolders(), (QStringList{mid + QStringLiteral("/c"), mid + QStringLiteral("/D"), mid + QStringLiteral("/e")}));
+    EXPECT_EQ(list.subFolders(),
+              (QStringList{mid + QStringLiteral("/c"), mid + QStringLiteral("/D"), mid + QStringLiteral("/e")}));
     EXPECT_EQ(list.model()->index(0, 0).data(Qt::UserRole).toString(), QStringLiteral("/"));
     EXPECT_EQ(list.model()->index(int(levels.size()), 0).data(Qt::UserRole).toString(), mid + QStringLiteral("/c"));
 
@@ -87,7 +89,8 @@ TEST_F(FolderListTest, RowsAreThePathThenTheSubFolders)
 
     const QJsonObject dump = list.scriptDump();
     EXPECT_EQ(dump.value(QStringLiteral("text")).toString(), list.path());
-    EXPECT_EQ(dump.value(QStringLiteral("items")).toArray(), (QJsonArray{QStringLiteral("c"), QStringLiteral("D"), QStringLiteral("e")}));
+    EXPECT_EQ(dump.value(QStringLiteral("items")).toArray(),
+              (QJsonArray{QStringLiteral("c"), QStringLiteral("D"), QStringLiteral("e")}));
 }
 
 TEST_F(FolderListTest, DoubleClickOpensTheRowsFolder)
@@ -134,7 +137,8 @@ TEST_F(FolderListTest, AFolderThatCannotBeOpenedLeavesTheList)
     const QStringList before = rowTexts(list);
     int changed = 0;
     QObject::connect(&list, &FolderList::pathChanged, [&] { ++changed; });
-    for (const QString& bad : {QString(), dir.file(QStringLiteral("none")), dir.write(QStringLiteral("file.txt"), "x")}) {
+    for (const QString& bad :
+         {QString(), dir.file(QStringLiteral("none")), dir.write(QStringLiteral("file.txt"), "x")}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_FALSE(list.scriptSet(bad));
         EXPECT_EQ(list.path(), mid);

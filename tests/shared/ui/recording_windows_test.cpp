@@ -43,7 +43,8 @@ QStringList runSteps(Windows& windows, RecordingProgramEnd& end)
         {QStringLiteral("hide QZAB2 again"), [&] { windows.hide(QStringLiteral("QZAB2")); }},
         {QStringLiteral("unload QZAB2"), [&] { windows.unload(QStringLiteral("QZAB2")); }},
         {QStringLiteral("unload FileSel"), [&] { windows.unload(QStringLiteral("FileSel")); }},
-        {QStringLiteral("end, show QZAB2"), [&] {
+        {QStringLiteral("end, show QZAB2"),
+         [&] {
              end.end();
              windows.show(QStringLiteral("QZAB2"));
          }},

@@ -138,14 +138,14 @@ TEST(TakenBackBoxes, HoldTheirTextWholeOrSayWhyNot)
 {
     const QList<Case> cases = {
         {"the abstracts-from-numbers list",
-         QStringLiteral("※長すぎるため一部だけ表示し，編集できません。ＯＫでクリップボードの全体を処理します。"), abstractsList,
-         [](const QString& t) { return t; }},
+         QStringLiteral("※長すぎるため一部だけ表示し，編集できません。ＯＫでクリップボードの全体を処理します。"),
+         abstractsList, [](const QString& t) { return t; }},
         {"the hyperlink builder's box",
-         QStringLiteral("※長すぎるため一部だけ表示し，編集できません。ＯＫでクリップボードの全体を変換します。"), linkText,
-         [](const QString& t) { return QString(t).replace(QLatin1Char('\n'), QLatin1String("\r\n")); }},
+         QStringLiteral("※長すぎるため一部だけ表示し，編集できません。ＯＫでクリップボードの全体を変換します。"),
+         linkText, [](const QString& t) { return QString(t).replace(QLatin1Char('\n'), QLatin1String("\r\n")); }},
         {"the memo editor",
-         QStringLiteral("※メモが長すぎるため一部だけ表示し，編集できません。メモはページにあるまま残ります。"), memoEditor,
-         [](const QString& t) { return t; }},
+         QStringLiteral("※メモが長すぎるため一部だけ表示し，編集できません。メモはページにあるまま残ります。"),
+         memoEditor, [](const QString& t) { return t; }},
     };
     for (const Case& c : cases) {
         for (const Text& t : texts()) {

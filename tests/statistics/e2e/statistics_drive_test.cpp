@@ -30,28 +30,31 @@ struct RunnerRoad {
     bool run(const QByteArray& download, const QStringList& body, QString* error)
     {
         qunsetenv(shared::kSpreadsheetVariable);
-        const auto folders = test::writeBatch(
-            batch, {test::DocFolderBuilder(QStringLiteral("AA00000001")).tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－０００００１"))});
+        const auto folders =
+            test::writeBatch(batch, {test::DocFolderBuilder(QStringLiteral("AA00000001"))
+                                         .tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－０００００１"))});
         const QString csv = dir.write(QStringLiteral("data/batch/dl.csv"), download);
         drive::ScriptRunner::Options options;
         options.logPath = log;
         drive::ScriptRunner runner(options);
-        const QStringList script = QStringList{
-            QStringLiteral("program-folder ") + dir.mkdir(QStringLiteral("program")),
-            QStringLiteral("data-root ") + dir.file(QStringLiteral("data")),
-            QStringLiteral("today 2026-01-05 10:00:00"),
-            QStringLiteral("state ProductTitle TovrinEx"),
-            QStringLiteral("state InputKind 1"),
-            QStringLiteral("state OutputModeCode 51"),
-            QStringLiteral("state OutputOrder 1"),
-            QStringLiteral("state SortMode 1"),
-            QStringLiteral("state SourceFolder ") + batch,
-            QStringLiteral("state InputFileName ") + csv,
-            QStringLiteral("state FolderTotal 1"),
-            QStringLiteral("state ItemCount 1"),
-            QStringLiteral("state ItemFolders(1,1) ") + folders[0],
-            QStringLiteral("open QZAB2"),
-        } + body;
+        const QStringList script =
+            QStringList{
+                QStringLiteral("program-folder ") + dir.mkdir(QStringLiteral("program")),
+                QStringLiteral("data-root ") + dir.file(QStringLiteral("data")),
+                QStringLiteral("today 2026-01-05 10:00:00"),
+                QStringLiteral("state ProductTitle TovrinEx"),
+                QStringLiteral("state InputKind 1"),
+                QStringLiteral("state OutputModeCode 51"),
+                QStringLiteral("state OutputOrder 1"),
+                QStringLiteral("state SortMode 1"),
+                QStringLiteral("state SourceFolder ") + batch,
+                QStringLiteral("state InputFileName ") + csv,
+                QStringLiteral("state FolderTotal 1"),
+                QStringLiteral("state ItemCount 1"),
+                QStringLiteral("state ItemFolders(1,1) ") + folders[0],
+                QStringLiteral("open QZAB2"),
+            } +
+            body;
         const bool ok = runner.run(script, QStringLiteral("statistics"));
         *error = runner.error();
         return ok;
@@ -72,9 +75,11 @@ TEST(StatisticsDrive, ApplicantTableFromTheRunner)
                           QStringLiteral("\"特開平10-1\",\"平成10年1月1日\",\"株式会社青葉光学\""),
                           QStringLiteral("\"特開平11-2\",\"平成11年1月1日\",\"緑川化成\""),
                           QStringLiteral("\"特開平11-3\",\"平成11年2月1日\",\"緑川化成\"")},
-                         {QStringLiteral("dump QZTOKEI1.Command3"), QStringLiteral("answer OK"), QStringLiteral("answer text:1"),
-                          QStringLiteral("answer OK"), QStringLiteral("click QZTOKEI1.Command1"), QStringLiteral("set QZTOKEI1.Option2 1"),
-                          QStringLiteral("click QZTOKEI1.Command7"), QStringLiteral("click QZTOKEI1.Command8"), QStringLiteral("expect-end")},
+                         {QStringLiteral("dump QZTOKEI1.Command3"), QStringLiteral("answer OK"),
+                          QStringLiteral("answer text:1"), QStringLiteral("answer OK"),
+                          QStringLiteral("click QZTOKEI1.Command1"), QStringLiteral("set QZTOKEI1.Option2 1"),
+                          QStringLiteral("click QZTOKEI1.Command7"), QStringLiteral("click QZTOKEI1.Command8"),
+                          QStringLiteral("expect-end")},
                          &error))
         << error.toStdString();
 
@@ -116,8 +121,9 @@ TEST(StatisticsDrive, ApplicantTableCountsEveryRecordAndNamesItsBounds)
                           QStringLiteral("第二の段落\",\"令和4年2月1日\",\"白樺工業\",2"),
                           QStringLiteral("\"特開2022-5\",\"要約\",\"令和4年3月1日\",\"青葉光学\",1")},
                          {QStringLiteral("answer OK"), QStringLiteral("answer text:1"), QStringLiteral("answer OK"),
-                          QStringLiteral("answer OK"), QStringLiteral("click QZTOKEI1.Command1"), QStringLiteral("dump QZTOKEI1.Frame1"),
-                          QStringLiteral("click QZTOKEI1.Command7"), QStringLiteral("click QZTOKEI1.Command8"), QStringLiteral("expect-end")},
+                          QStringLiteral("answer OK"), QStringLiteral("click QZTOKEI1.Command1"),
+                          QStringLiteral("dump QZTOKEI1.Frame1"), QStringLiteral("click QZTOKEI1.Command7"),
+                          QStringLiteral("click QZTOKEI1.Command8"), QStringLiteral("expect-end")},
                          &error))
         << error.toStdString();
 
@@ -130,8 +136,9 @@ TEST(StatisticsDrive, ApplicantTableCountsEveryRecordAndNamesItsBounds)
             frameShown = o.value(QStringLiteral("visible")).toBool();
     }
     EXPECT_TRUE(frameShown);
-    EXPECT_TRUE(messages.contains(QStringLiteral("日付の読めない行を，それぞれ１件として数えました：3，4行目\n"
-                                                 "項目の途中で改行されていたため，日付のある行を前の件の続きとして読みました：6行目")))
+    EXPECT_TRUE(messages.contains(
+        QStringLiteral("日付の読めない行を，それぞれ１件として数えました：3，4行目\n"
+                       "項目の途中で改行されていたため，日付のある行を前の件の続きとして読みました：6行目")))
         << messages.join(QLatin1Char('|')).toStdString();
     const QStringList lines = test::readLines(folder + QStringLiteral("/SC260105.csv"));
     EXPECT_EQ(lines.value(3), QStringLiteral("　　全件数 = 5   出願人数 = 4"));
@@ -169,7 +176,8 @@ TEST(StatisticsDrive, DownloadInUtf8OrUtf16IsCountedWhole)
                              &error))
             << error.toStdString();
         for (const auto& o : test::logEntries(road.log))
-            EXPECT_NE(o.value(QStringLiteral("text")).toString(), QStringLiteral("エラー･･･公開日，登録・公告日などが全くありません。"));
+            EXPECT_NE(o.value(QStringLiteral("text")).toString(),
+                      QStringLiteral("エラー･･･公開日，登録・公告日などが全くありません。"));
         const QStringList lines = test::readLines(road.batch + QStringLiteral("/SC260105.csv"));
         EXPECT_EQ(lines.value(3), QStringLiteral("　　全件数 = 4   出願人数 = 3"));
         const QString table = lines.mid(10).join(QLatin1Char('\n'));
@@ -187,14 +195,17 @@ TEST(StatisticsDrive, EnterOnTheFocusedAbortRunsNoAnalysis)
 {
     RunnerRoad road;
     QString error;
-    ASSERT_TRUE(road.run(QStringList{}, {QStringLiteral("key QZTOKEI1.Command5 Return"), QStringLiteral("expect-end")}, &error))
+    ASSERT_TRUE(
+        road.run(QStringList{}, {QStringLiteral("key QZTOKEI1.Command5 Return"), QStringLiteral("expect-end")}, &error))
         << error.toStdString();
     QStringList dialogs, opened;
     for (const auto& o : test::logEntries(road.log)) {
         if (o.contains(QStringLiteral("dialog"))) dialogs << o.value(QStringLiteral("text")).toString();
-        if (o.value(QStringLiteral("event")).toString() == QLatin1String("open")) opened << o.value(QStringLiteral("window")).toString();
+        if (o.value(QStringLiteral("event")).toString() == QLatin1String("open"))
+            opened << o.value(QStringLiteral("window")).toString();
     }
     EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(opened.contains(QStringLiteral("QZTOKEI1")));
-    for (const char* analysis : {"QzpWebWDbun", "QZTOKEI2", "QzTokei3"}) EXPECT_FALSE(opened.contains(QLatin1String(analysis))) << analysis;
+    for (const char* analysis : {"QzpWebWDbun", "QZTOKEI2", "QzTokei3"})
+        EXPECT_FALSE(opened.contains(QLatin1String(analysis))) << analysis;
 }

@@ -38,8 +38,9 @@ TEST(StatisticsRoads, TheApplicantTableAccountsForEveryFormOfADownload)
         test::writeBatch(dir.file(QStringLiteral("data/batch")), formBatch(batchForms().front()).docs);
         QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("dl.csv"));
         script << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("answer OK")
-               << QStringLiteral("answer text:1") << QStringLiteral("answer OK") << QStringLiteral("click QZTOKEI1.Command1")
-               << QStringLiteral("click QZTOKEI1.Command7") << QStringLiteral("click QZTOKEI1.Command8") << QStringLiteral("expect-end");
+               << QStringLiteral("answer text:1") << QStringLiteral("answer OK")
+               << QStringLiteral("click QZTOKEI1.Command1") << QStringLiteral("click QZTOKEI1.Command7")
+               << QStringLiteral("click QZTOKEI1.Command8") << QStringLiteral("expect-end");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("statistics"));
         if (!run.ok) {
             ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString();
@@ -55,14 +56,17 @@ TEST(StatisticsRoads, TheApplicantTableAccountsForEveryFormOfADownload)
         for (const auto& e : run.log)
             if (e.value(QStringLiteral("window")).toString().startsWith(QStringLiteral("QZAB2")) &&
                 e.value(QStringLiteral("window")).toString() != QLatin1String("QZAB2"))
-                faults << rowFault(road, formText, QStringLiteral("a print job opened: ") + e.value(QStringLiteral("window")).toString());
+                faults << rowFault(road, formText,
+                                   QStringLiteral("a print job opened: ") +
+                                       e.value(QStringLiteral("window")).toString());
         if (!run.printed.isEmpty()) faults << rowFault(road, formText, QStringLiteral("something was printed"));
         if (!text.contains(QStringLiteral("全件数 = %1 ").arg(holding.records.size())))
             faults << rowFault(road, formText, QStringLiteral("not every record counted"));
         const QRegularExpression twice(QStringLiteral("^架空電機[　 ]*,(.*)$"), QRegularExpression::MultilineOption);
         const auto row = twice.match(text);
         if (!row.hasMatch() || !row.captured(1).contains(QStringLiteral(" 2,")))
-            faults << rowFault(road, formText, QStringLiteral("the two records of one applicant and year not counted as two"));
+            faults << rowFault(road, formText,
+                               QStringLiteral("the two records of one applicant and year not counted as two"));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << text.toStdString();
     }
 }
@@ -88,7 +92,8 @@ QStringList menuFaults(const test::FrontDoorRun& run, const QString& road, const
         const QString control = e.value(QStringLiteral("control")).toString();
         if (control != QLatin1String("QZTOKEI1.Command2") && control != QLatin1String("QZTOKEI1.Command3")) continue;
         ++dumped;
-        if (e.value(QStringLiteral("enabled")).toBool()) faults << rowFault(road, form, control + QStringLiteral(" enabled"));
+        if (e.value(QStringLiteral("enabled")).toBool())
+            faults << rowFault(road, form, control + QStringLiteral(" enabled"));
     }
     if (dumped != 2) faults << rowFault(road, form, QStringLiteral("the statistics menu not reached"));
     return faults;
@@ -110,7 +115,8 @@ QString withoutBlanks(QString key) { return key.remove(QLatin1Char(' ')).remove(
 
 // Every key of `expected` in the table file's lines with its count in each year and its total; no
 // key the input does not hold.
-QStringList yearTableFaults(const QStringList& lines, const YearCounts& expected, const QString& road, const QString& form)
+QStringList yearTableFaults(const QStringList& lines, const YearCounts& expected, const QString& road,
+                            const QString& form)
 {
     QStringList faults;
     auto fault = [&](const QString& what) { faults << rowFault(road, form, what); };
@@ -141,12 +147,18 @@ QStringList yearTableFaults(const QStringList& lines, const YearCounts& expected
             const auto got = f->second.find(year);
             const int counted = got == f->second.end() ? 0 : got->second;
             if (counted != n)
-                fault(QStringLiteral("%1 publications of %2 under %3 for the %4 the input holds").arg(counted).arg(year).arg(key).arg(n));
+                fault(QStringLiteral("%1 publications of %2 under %3 for the %4 the input holds")
+                          .arg(counted)
+                          .arg(year)
+                          .arg(key)
+                          .arg(n));
         }
-        if (totals[key] != total) fault(QStringLiteral("the total of %1 is %2, not %3").arg(key).arg(totals[key]).arg(total));
+        if (totals[key] != total)
+            fault(QStringLiteral("the total of %1 is %2, not %3").arg(key).arg(totals[key]).arg(total));
     }
     for (const auto& [key, years] : found)
-        if (!expected.count(key)) fault(QStringLiteral("a key the input does not hold (\"") + key + QStringLiteral("\")"));
+        if (!expected.count(key))
+            fault(QStringLiteral("a key the input does not hold (\"") + key + QStringLiteral("\")"));
     return faults;
 }
 
@@ -180,12 +192,14 @@ TEST(StatisticsRoads, TheClaimsAndTitleTotalsAccountForEveryBatchForm)
         const QString batch = writtenBatch(dir, b);
         const QString data = dir.file(QStringLiteral("stats.dat"));
         QStringList script = toStatisticsMenu(dir, batch);
-        script << QStringLiteral("answer text:Y") << QStringLiteral("answer text:架空の条件") << QStringLiteral("answer text:") + data
-               << QStringLiteral("answer text:Y") << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
-               << QStringLiteral("open QZTOKEI2") << QStringLiteral("expect-end");
+        script << QStringLiteral("answer text:Y") << QStringLiteral("answer text:架空の条件")
+               << QStringLiteral("answer text:") + data << QStringLiteral("answer text:Y")
+               << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("open QZTOKEI2")
+               << QStringLiteral("expect-end");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("claims"));
         if (!run.ok) {
-            ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString() << "\n"
+            ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString()
+                          << "\n"
                           << run.prompts.join(QStringLiteral(" | ")).toStdString();
             continue;
         }
@@ -203,13 +217,17 @@ TEST(StatisticsRoads, TheClaimsAndTitleTotalsAccountForEveryBatchForm)
                                                    {QStringLiteral("総独立クレーム数"), claims}};
         const QString file = platform::cp932::decode(test::readAll(data));
         const QString printed = run.printed.join(QLatin1Char('\n'));
-        for (const auto& [where, text] : {std::pair{QStringLiteral("data file"), file}, std::pair{QStringLiteral("printed page"), printed}})
+        for (const auto& [where, text] :
+             {std::pair{QStringLiteral("data file"), file}, std::pair{QStringLiteral("printed page"), printed}})
             for (const auto& [label, n] : figures) {
-                const QRegularExpression figure(QRegularExpression::escape(label) + QStringLiteral("[　]*＝ *(-?\\d+)"));
+                const QRegularExpression figure(QRegularExpression::escape(label) +
+                                                QStringLiteral("[　]*＝ *(-?\\d+)"));
                 const auto m = figure.match(text);
                 if (!m.hasMatch() || m.captured(1).toInt() != n)
                     faults << rowFault(road, formText,
-                                       QStringLiteral("%1 in the %2 is %3, not %4").arg(label, where, m.hasMatch() ? m.captured(1) : QStringLiteral("missing")).arg(n));
+                                       QStringLiteral("%1 in the %2 is %3, not %4")
+                                           .arg(label, where, m.hasMatch() ? m.captured(1) : QStringLiteral("missing"))
+                                           .arg(n));
             }
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << file.toStdString();
     }
@@ -223,25 +241,31 @@ TEST(StatisticsRoads, TheInventorAndIpcTablesAccountForEveryBatchForm)
     for (const auto& form : batchForms()) {
         const FormBatch b = formBatch(form);
         for (const bool ipc : {false, true}) {
-            const QString road = ipc ? QStringLiteral("IPC by year") : QStringLiteral("inventors by year"), formText = formName(form.name);
+            const QString road = ipc ? QStringLiteral("IPC by year") : QStringLiteral("inventors by year"),
+                          formText = formName(form.name);
             test::TempDir dir;
             const QString batch = writtenBatch(dir, b);
             const QString table = dir.file(QStringLiteral("table.csv"));
             QStringList script = toStatisticsMenu(dir, batch);
             // The note, the format and its confirmation, (every inventor,) the second confirmation.
-            script << QStringLiteral("answer OK") << (ipc ? QStringLiteral("answer text:2") : QStringLiteral("answer text:1"))
+            script << QStringLiteral("answer OK")
+                   << (ipc ? QStringLiteral("answer text:2") : QStringLiteral("answer text:1"))
                    << QStringLiteral("answer OK");
             if (!ipc) script << QStringLiteral("answer text:2");
-            script << QStringLiteral("answer OK") << yearTableAnswers(table) << QStringLiteral("open QzTokei3") << QStringLiteral("expect-end");
+            script << QStringLiteral("answer OK") << yearTableAnswers(table) << QStringLiteral("open QzTokei3")
+                   << QStringLiteral("expect-end");
             const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("year-table"));
             if (!run.ok) {
-                ADD_FAILURE() << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString() << "\n"
-                              << run.prompts.join(QStringLiteral(" | ")).toStdString();
+                ADD_FAILURE()
+                    << rowFault(road, formText, QStringLiteral("the session failed: ") + run.error).toStdString()
+                    << "\n"
+                    << run.prompts.join(QStringLiteral(" | ")).toStdString();
                 continue;
             }
             YearCounts expected;
             for (const auto& r : b.holding.records)
-                ++expected[withoutBlanks(r.sections.at(ipc ? QStringLiteral("ipc") : QStringLiteral("inventor")))][yearOf(r)];
+                ++expected[withoutBlanks(r.sections.at(ipc ? QStringLiteral("ipc") : QStringLiteral("inventor")))]
+                          [yearOf(r)];
             const QStringList lines = test::readLines(table);
             QStringList faults = menuFaults(run, road, formText) + yearTableFaults(lines, expected, road, formText);
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n"
@@ -257,12 +281,14 @@ QStringList runnerTextList(const BatchForm& form, const FormBatch& b)
     test::TempDir dir;
     const QString batch = writtenBatch(dir, b);
     QStringList script = test::startWindow(dir, batch);
-    script << QStringLiteral("click KEISIKI.Option5") << QStringLiteral("click KEISIKI.Option19") << QStringLiteral("answer text:T6.TXT")
-           << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
-           << QStringLiteral("expect-end");
+    script << QStringLiteral("click KEISIKI.Option5") << QStringLiteral("click KEISIKI.Option19")
+           << QStringLiteral("answer text:T6.TXT") << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
+           << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
     const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("list"));
     if (!run.ok) {
-        ADD_FAILURE() << rowFault(QStringLiteral("text list"), formName(form.name), QStringLiteral("the session failed: ") + run.error).toStdString();
+        ADD_FAILURE() << rowFault(QStringLiteral("text list"), formName(form.name),
+                                  QStringLiteral("the session failed: ") + run.error)
+                             .toStdString();
         return {};
     }
     return platform::cp932::splitLines(platform::cp932::decode(test::readAll(dir.file(QStringLiteral("root/T6.TXT")))));
@@ -285,32 +311,37 @@ TEST(StatisticsRoads, TheListNameTableAccountsForEveryFormOfAList)
         const FormBatch b = formBatch(form);
         const QStringList list = runnerTextList(form, b);
         if (list.isEmpty()) continue;
-        rows.push_back({QStringLiteral("the runner's list of a batch of ") + formName(form.name), tableBytes(list, csvForms().front()), b.holding});
+        rows.push_back({QStringLiteral("the runner's list of a batch of ") + formName(form.name),
+                        tableBytes(list, csvForms().front()), b.holding});
         if (&form != &batchForms().front()) continue;
         for (const auto& table : csvForms())
             if (&table != &csvForms().front())
-                rows.push_back({QStringLiteral("the runner's list saved as ") + formName(table.name), tableBytes(list, table), b.holding});
+                rows.push_back({QStringLiteral("the runner's list saved as ") + formName(table.name),
+                                tableBytes(list, table), b.holding});
     }
     for (const auto& row : rows) {
         const QString road = QStringLiteral("list names by year");
         YearCounts expected;
         for (const auto& r : row.holding.records)
-            ++expected[QString(r.sections.at(QStringLiteral("applicant"))).remove(QStringLiteral("株式会社"))][yearOf(r)];
+            ++expected[QString(r.sections.at(QStringLiteral("applicant"))).remove(QStringLiteral("株式会社"))]
+                      [yearOf(r)];
         test::TempDir dir;
         dir.write(QStringLiteral("data/list.txt"), row.list);
         const QString table = dir.file(QStringLiteral("table.csv"));
         QStringList script = toStatisticsMenu(dir, dir.file(QStringLiteral("data")), QStringLiteral("list.txt"));
-        script << QStringLiteral("answer text:1") << QStringLiteral("answer OK") << yearTableAnswers(table) << QStringLiteral("open QzTokei3")
-               << QStringLiteral("expect-end");
+        script << QStringLiteral("answer text:1") << QStringLiteral("answer OK") << yearTableAnswers(table)
+               << QStringLiteral("open QzTokei3") << QStringLiteral("expect-end");
         const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("list-table"));
         if (!run.ok) {
-            ADD_FAILURE() << rowFault(road, row.form, QStringLiteral("the session failed: ") + run.error).toStdString() << "\n"
+            ADD_FAILURE() << rowFault(road, row.form, QStringLiteral("the session failed: ") + run.error).toStdString()
+                          << "\n"
                           << run.prompts.join(QStringLiteral(" | ")).toStdString();
             continue;
         }
         const QStringList lines = test::readLines(table);
         const QStringList faults = menuFaults(run, road, row.form) + yearTableFaults(lines, expected, road, row.form);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n" << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n"
+                                      << lines.join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -323,12 +354,14 @@ TEST(StatisticsRoads, TheClaimsTotalsPrintCutsItsLongestRows)
     test::TempDir dir;
     const FormBatch b = formBatch(batchForms().front());
     const QString batch = writtenBatch(dir, b);
-    const QString data = dir.file(QStringLiteral("統計分析データ/開発部/二〇二六年/架空装置の請求項数と頁数の集計.DAT"));
+    const QString data =
+        dir.file(QStringLiteral("統計分析データ/開発部/二〇二六年/架空装置の請求項数と頁数の集計.DAT"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(data).path()));
     QStringList script = toStatisticsMenu(dir, batch);
-    script << QStringLiteral("answer text:Y") << QStringLiteral("answer text:") + comment << QStringLiteral("answer text:") + data
-           << QStringLiteral("answer text:Y") << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
-           << QStringLiteral("open QZTOKEI2") << QStringLiteral("expect-end");
+    script << QStringLiteral("answer text:Y") << QStringLiteral("answer text:") + comment
+           << QStringLiteral("answer text:") + data << QStringLiteral("answer text:Y")
+           << QStringLiteral("answer text:Y") << QStringLiteral("answer OK") << QStringLiteral("open QZTOKEI2")
+           << QStringLiteral("expect-end");
     const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("claims"));
     ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
     ASSERT_EQ(run.printed.size(), 7);

@@ -32,12 +32,11 @@ protected:
         s.SourceFolder = dir.mkdir(QStringLiteral("source"));
         s.ProductTitle = QStringLiteral("架空抄録");
         s.HeaderText = QStringLiteral("架空の見出し");
-        s.InputFileName = dir.writeLines(
-            QStringLiteral("source/dl.csv"),
-            {QStringLiteral("\"公報番号\",\"公開日\",\"出願人\""),
-             QStringLiteral("\"特開平10-1\",\"平成10年1月1日\",\"株式会社青葉光学\""),
-             QStringLiteral("\"特開平11-2\",\"平成11年1月1日\",\"緑川化成\""),
-             QStringLiteral("\"特開平11-3\",\"平成11年2月1日\",\"緑川化成\"")});
+        s.InputFileName = dir.writeLines(QStringLiteral("source/dl.csv"),
+                                         {QStringLiteral("\"公報番号\",\"公開日\",\"出願人\""),
+                                          QStringLiteral("\"特開平10-1\",\"平成10年1月1日\",\"株式会社青葉光学\""),
+                                          QStringLiteral("\"特開平11-2\",\"平成11年1月1日\",\"緑川化成\""),
+                                          QStringLiteral("\"特開平11-3\",\"平成11年2月1日\",\"緑川化成\"")});
     }
 
     QZTOKEI1* open()
@@ -46,8 +45,7 @@ protected:
         ts.windows.show(QStringLiteral("QZTOKEI1"));
         return qobject_cast<QZTOKEI1*>(ts.windows.form(QStringLiteral("QZTOKEI1")));
     }
-    template <class W>
-    W* control(QWidget* w, const char* name)
+    template <class W> W* control(QWidget* w, const char* name)
     {
         auto* c = w->findChild<W*>(QLatin1String(name));
         EXPECT_TRUE(c) << name;
@@ -135,9 +133,13 @@ TEST_F(QZTOKEI1Test, ApplicantAnalysisRunsInTheMenu)
     EXPECT_EQ(ts.dialogs.transcript.size(), 5u);
     EXPECT_EQ(ts.dialogs.transcript[0].title, QStringLiteral("使用上の注意"));
     EXPECT_EQ(ts.dialogs.transcript[2].title, QStringLiteral("使用上の注意"));
-    EXPECT_EQ(w->surfaceLines(), (QStringList{{}, {}, QStringLiteral("　分析処理のフォーマット"), {},
+    EXPECT_EQ(w->surfaceLines(), (QStringList{{},
+                                              {},
+                                              QStringLiteral("　分析処理のフォーマット"),
+                                              {},
                                               QStringLiteral("　1. 横；公開年や発行年，縦；出願人"),
-                                              QStringLiteral("-------------------------"), QStringLiteral("分析番号 ＝ 2")}));
+                                              QStringLiteral("-------------------------"),
+                                              QStringLiteral("分析番号 ＝ 2")}));
     for (const char* hidden : {"Label1", "Command1", "Command2", "Command3", "Command5", "Command6"})
         EXPECT_FALSE(control<QWidget>(w, hidden)->isVisible()) << hidden;
     auto* frame = control<QGroupBox>(w, "Frame1");
@@ -196,7 +198,8 @@ TEST_F(QZTOKEI1Test, CancelledOrDatelessAnalysis)
     // A download without dates ends the program with the message.
     test::TestSession other;
     statistics::ui::registerWindows(other.windows);
-    other.state().InputFileName = dir.writeLines(QStringLiteral("nodate.csv"), {QStringLiteral("\"公報番号\",\"出願人\"")});
+    other.state().InputFileName =
+        dir.writeLines(QStringLiteral("nodate.csv"), {QStringLiteral("\"公報番号\",\"出願人\"")});
     other.windows.show(QStringLiteral("QZTOKEI1"));
     auto* menu = other.windows.form(QStringLiteral("QZTOKEI1"));
     ASSERT_TRUE(menu);

@@ -147,7 +147,9 @@ TEST_F(QZTOKEI2Test, EndsWithoutRun)
     };
     const Case cases[] = {
         {"lower-case y", {QStringLiteral("text:y"), QStringLiteral("OK")}, 3, statistics::kClosingEnd},
-        {"empty data file", {QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:"), QStringLiteral("OK")}, 3,
+        {"empty data file",
+         {QStringLiteral("text:Y"), QStringLiteral("text:c"), QStringLiteral("text:"), QStringLiteral("OK")},
+         3,
          statistics::kClosingEnd},
         {"no documents", {QStringLiteral("OK"), QStringLiteral("OK")}, 0, statistics::kBijErrorEnd},
     };
@@ -166,8 +168,10 @@ TEST_F(QZTOKEI2Test, EndsWithoutRun)
         EXPECT_TRUE(session.programEnd.ended());
         EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("QZBNSK2.DAT"))));
         if (c.itemCount == 0) {
-            EXPECT_EQ(w->surfaceLines(), (QStringList{QString(), QStringLiteral("エラー ･･･特許番号以外のものが指示されています。")}));
-            EXPECT_EQ(session.dialogs.messages().front(), QStringLiteral("エラー ･･･特許番号以外のものが指示されています。"));
+            EXPECT_EQ(w->surfaceLines(),
+                      (QStringList{QString(), QStringLiteral("エラー ･･･特許番号以外のものが指示されています。")}));
+            EXPECT_EQ(session.dialogs.messages().front(),
+                      QStringLiteral("エラー ･･･特許番号以外のものが指示されています。"));
         }
     }
 }
@@ -211,8 +215,12 @@ TEST_F(QZTOKEI2Test, UnfinishedClaimEndsWithError)
 TEST_F(QZTOKEI2Test, OddClaimsLinesGiveTheSameFigures)
 {
     for (const char* id : {"AA98000001", "AA98000003"}) {
-        QStringList claims = {QStringLiteral("【書類名】特許請求の範囲】"), QStringLiteral("【請求項１】"), QString(),
-                              QStringLiteral("ローラを有する装置。"), QStringLiteral("【請求項２】"), QString(),
+        QStringList claims = {QStringLiteral("【書類名】特許請求の範囲】"),
+                              QStringLiteral("【請求項１】"),
+                              QString(),
+                              QStringLiteral("ローラを有する装置。"),
+                              QStringLiteral("【請求項２】"),
+                              QString(),
                               QStringLiteral("架空の歯車を備えた請求項１に記載の装置。")};
         if (QLatin1String(id) == QLatin1String("AA98000003")) claims << QStringLiteral("　  ");
         batch.write(QLatin1String(id) + QStringLiteral("/CLJ"), platform::encodeLines(claims));
@@ -238,7 +246,9 @@ TEST(QZTOKEI2Pages, ADocumentWithoutPageCountAddsNothing)
     for (int i = 1; i <= 3; ++i) {
         DocFolderBuilder d(QStringLiteral("AA9800000%1").arg(i));
         if (!pages[i - 1].isEmpty()) d.tag(QStringLiteral("全頁数"), pages[i - 1]);
-        d.title(i == 2 ? QString() : QStringLiteral("装置")).claims({QStringLiteral("【書類名】特許請求の範囲】"), QStringLiteral("【請求項１】ローラを有する装置。")}).mark(QStringLiteral("0"));
+        d.title(i == 2 ? QString() : QStringLiteral("装置"))
+            .claims({QStringLiteral("【書類名】特許請求の範囲】"), QStringLiteral("【請求項１】ローラを有する装置。")})
+            .mark(QStringLiteral("0"));
         docs.push_back(d);
     }
     auto& s = ts.state();
@@ -288,8 +298,7 @@ TEST_F(QZTOKEI2Test, ManyClaimsCostPumpsByTheStretchNotByTheClaim)
 {
     constexpr int kClaims = 20000;
     QStringList claims{QStringLiteral("【書類名】特許請求の範囲】")};
-    for (int n = 1; n <= kClaims; ++n)
-        claims << QStringLiteral("【請求項%1】装置。").arg(n);
+    for (int n = 1; n <= kClaims; ++n) claims << QStringLiteral("【請求項%1】装置。").arg(n);
     batch.write(QStringLiteral("AA98000001/CLJ"), platform::encodeLines(claims));
     int pumps = 0;
     ts.events.onPump = [&pumps] { ++pumps; };

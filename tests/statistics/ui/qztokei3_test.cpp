@@ -30,7 +30,8 @@ protected:
     void batch()
     {
         std::vector<DocFolderBuilder> docs;
-        const QString numbers[] = {QStringLiteral("特開平１０－０００００１"), QStringLiteral("特開平１１－０００００２"),
+        const QString numbers[] = {QStringLiteral("特開平１０－０００００１"),
+                                   QStringLiteral("特開平１１－０００００２"),
                                    QStringLiteral("特開平１１－０００００３")};
         const QString marks[] = {QStringLiteral("0"), QStringLiteral("1"), QString()};
         for (int i = 0; i < 3; ++i) {
@@ -63,8 +64,8 @@ TEST_F(QzTokei3Test, InventorsOverTheFolders)
 {
     batch();
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:２"), QStringLiteral("text:1"), QStringLiteral("OK"),
-                      QStringLiteral("text:2"), QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("text:Y"),
-                      QStringLiteral("text:inv.csv"), QStringLiteral("text:Y")});
+                      QStringLiteral("text:2"), QStringLiteral("OK"), QStringLiteral("text:1"),
+                      QStringLiteral("text:Y"), QStringLiteral("text:inv.csv"), QStringLiteral("text:Y")});
     run();
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
     EXPECT_TRUE(ts.dialogs.transcript[0].text.contains(QStringLiteral("●｢不要｣マークのデータ  1件は対象にしません｡ ")));
@@ -88,7 +89,8 @@ TEST_F(QzTokei3Test, FirstIpcAndFailures)
 {
     batch();
     ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:2"), QStringLiteral("OK"), QStringLiteral("OK"),
-                      QStringLiteral("text:1"), QStringLiteral("text:Y"), QStringLiteral("text:ipc.csv"), QStringLiteral("text:Y")});
+                      QStringLiteral("text:1"), QStringLiteral("text:Y"), QStringLiteral("text:ipc.csv"),
+                      QStringLiteral("text:Y")});
     run();
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
     const QStringList file = test::readLines(dir.file(QStringLiteral("data/ipc.csv")));
@@ -106,22 +108,25 @@ TEST_F(QzTokei3Test, FirstIpcAndFailures)
     other.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:1"),
                          QStringLiteral("OK"), QStringLiteral("OK")});
     other.windows.show(statistics::kInventorAnalysisWindow);
-    EXPECT_EQ(other.dialogs.messages().last(), statistics::kBijFailure + QLatin1Char('\n') + dir.file(QStringLiteral("bad/AA98000001")));
+    EXPECT_EQ(other.dialogs.messages().last(),
+              statistics::kBijFailure + QLatin1Char('\n') + dir.file(QStringLiteral("bad/AA98000001")));
     EXPECT_TRUE(other.programEnd.ended());
     EXPECT_TRUE(other.launcher.launches.empty());
 }
 
 TEST_F(QzTokei3Test, NamesFromATextList)
 {
-    ts.state().InputFileName = dir.writeLines(
-        QStringLiteral("data/QZ260105.TXT"),
-        {QStringLiteral("特開平10-123 平成10年5月6日 10項 (5頁)"),
-         QStringLiteral("株式会社青葉光学;緑川化成株式会社　　　発明者　山田　太郎"), QStringLiteral("--- End of Data ---"),
-         QStringLiteral("特開平11-124 平成11年5月6日 3項 (2頁)"), QStringLiteral("北斗電機工業株式会社　　　発明者　鈴木　一郎"),
-         QStringLiteral("特開平12-125 平成12年5月6日 3項 (2頁)"), QStringLiteral("北斗電機工業株式会社　　　発明者　鈴木　一郎")});
-    ts.dialogs.queue({QStringLiteral("text:１"), QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:2"),
-                      QStringLiteral("text:Y"), QStringLiteral("text:1"), QStringLiteral("text:Y"), QStringLiteral("text:SH.csv"),
-                      QStringLiteral("text:Y")});
+    ts.state().InputFileName =
+        dir.writeLines(QStringLiteral("data/QZ260105.TXT"),
+                       {QStringLiteral("特開平10-123 平成10年5月6日 10項 (5頁)"),
+                        QStringLiteral("株式会社青葉光学;緑川化成株式会社　　　発明者　山田　太郎"),
+                        QStringLiteral("--- End of Data ---"), QStringLiteral("特開平11-124 平成11年5月6日 3項 (2頁)"),
+                        QStringLiteral("北斗電機工業株式会社　　　発明者　鈴木　一郎"),
+                        QStringLiteral("特開平12-125 平成12年5月6日 3項 (2頁)"),
+                        QStringLiteral("北斗電機工業株式会社　　　発明者　鈴木　一郎")});
+    ts.dialogs.queue({QStringLiteral("text:１"), QStringLiteral("text:1"), QStringLiteral("OK"),
+                      QStringLiteral("text:2"), QStringLiteral("text:Y"), QStringLiteral("text:1"),
+                      QStringLiteral("text:Y"), QStringLiteral("text:SH.csv"), QStringLiteral("text:Y")});
     run();
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
     EXPECT_EQ(ts.dialogs.transcript[6].title, QStringLiteral("出力データの範囲の確認"));
@@ -139,9 +144,9 @@ TEST_F(QzTokei3Test, NamesFromATextList)
     test::TestSession utf8;
     statistics::ui::registerWindows(utf8.windows);
     utf8.state() = ts.state();
-    utf8.dialogs.queue({QStringLiteral("text:１"), QStringLiteral("text:1"), QStringLiteral("OK"), QStringLiteral("text:2"),
-                        QStringLiteral("text:Y"), QStringLiteral("text:1"), QStringLiteral("text:Y"), QStringLiteral("text:SH.csv"),
-                        QStringLiteral("text:Y")});
+    utf8.dialogs.queue({QStringLiteral("text:１"), QStringLiteral("text:1"), QStringLiteral("OK"),
+                        QStringLiteral("text:2"), QStringLiteral("text:Y"), QStringLiteral("text:1"),
+                        QStringLiteral("text:Y"), QStringLiteral("text:SH.csv"), QStringLiteral("text:Y")});
     utf8.windows.show(statistics::kInventorAnalysisWindow);
     EXPECT_EQ(test::readLines(dir.file(QStringLiteral("data/SH.csv"))).mid(7), file.mid(7));
 
@@ -174,7 +179,8 @@ TEST_F(QzTokei3Test, MoreInventorsThanTheTableHoldsAreReportedAsSuch)
     run();
     EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
     ASSERT_FALSE(ts.dialogs.messages().isEmpty());
-    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("エラー終了（分析表に入る項目は 5000 件までです。今回のデータには 7000 件あります）"));
+    EXPECT_EQ(ts.dialogs.messages().last(),
+              QStringLiteral("エラー終了（分析表に入る項目は 5000 件までです。今回のデータには 7000 件あります）"));
     EXPECT_TRUE(ts.programEnd.ended());
     EXPECT_TRUE(ts.launcher.launches.empty());
 }

@@ -71,15 +71,18 @@ struct ViewerRun {
             QStringLiteral("state FolderTotal 1"),
             QStringLiteral("state ItemCount 3"),
         };
-        for (int i = 0; i < 3; ++i) script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
+        for (int i = 0; i < 3; ++i)
+            script << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(folders[size_t(i)]);
     }
 
     // Shows document 1, answers the print question, then ends ("終了", Yes) answering the
     // printed-number list question with `listAnswer`.
-    QList<QJsonObject> printAndEnd(const QString& printAnswer, const QString& listAnswer, const QString& name, const QString& pdf)
+    QList<QJsonObject> printAndEnd(const QString& printAnswer, const QString& listAnswer, const QString& name,
+                                   const QString& pdf)
     {
-        return run({QStringLiteral("open QZAB2"), QStringLiteral("click QZAB24.Command1"), QStringLiteral("answer text:") + printAnswer,
-                    QStringLiteral("click QZAB24.Command3"), QStringLiteral("answer Yes"), QStringLiteral("answer ") + listAnswer,
+        return run({QStringLiteral("open QZAB2"), QStringLiteral("click QZAB24.Command1"),
+                    QStringLiteral("answer text:") + printAnswer, QStringLiteral("click QZAB24.Command3"),
+                    QStringLiteral("answer Yes"), QStringLiteral("answer ") + listAnswer,
                     QStringLiteral("click QZAB24.Command4"), QStringLiteral("expect-end")},
                    name, pdf);
     }
@@ -107,22 +110,26 @@ TEST(ViewerDrive, FilesThatAreNotFilesArePassedOverAndNamed)
     ASSERT_TRUE(test::makePipe(v.folders[1] + QStringLiteral("/check.txt")));
     QElapsedTimer clock;
     clock.start();
-    const auto log = v.run({QStringLiteral("open QZAB2"), QStringLiteral("click QZAB24.Command1"),
-                            QStringLiteral("answer OK"), QStringLiteral("click QZAB24.Command1"),
-                            QStringLiteral("dump QZAB24.Text1"), QStringLiteral("click QZAB24.Command1"),
-                            QStringLiteral("click QZAB24.Command2"), QStringLiteral("answer Yes"),
-                            QStringLiteral("click QZAB24.Command4"), QStringLiteral("expect-end")},
-                           QStringLiteral("hostile"));
+    const auto log =
+        v.run({QStringLiteral("open QZAB2"), QStringLiteral("click QZAB24.Command1"), QStringLiteral("answer OK"),
+               QStringLiteral("click QZAB24.Command1"), QStringLiteral("dump QZAB24.Text1"),
+               QStringLiteral("click QZAB24.Command1"), QStringLiteral("click QZAB24.Command2"),
+               QStringLiteral("answer Yes"), QStringLiteral("click QZAB24.Command4"), QStringLiteral("expect-end")},
+              QStringLiteral("hostile"));
     EXPECT_LT(clock.elapsed(), 300000); // a fail-safe against a run that never ends
     QStringList prompts;
     for (const auto& e : log)
         if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
     ASSERT_GE(prompts.size(), 2);
     EXPECT_EQ(prompts.filter(QStringLiteral("CLJ")).size(), 1); // named once, though shown twice
-    EXPECT_TRUE(prompts[0].contains(v.folders[1] + QStringLiteral("/CLJ（通常のファイルではありません）"))) << prompts[0].toStdString();
+    EXPECT_TRUE(prompts[0].contains(v.folders[1] + QStringLiteral("/CLJ（通常のファイルではありません）")))
+        << prompts[0].toStdString();
     EXPECT_TRUE(prompts[0].contains(v.folders[1] + QStringLiteral("/check.txt（通常のファイルではありません）")));
     // The document shows as one without claims: its heading is there.
-    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1")).value(QStringLiteral("text")).toString().contains(s(u"架空の巻取り装置")));
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"))
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .contains(s(u"架空の巻取り装置")));
 }
 
 // The job runner sorts and hands over to the viewer; the user pages, marks two documents,
@@ -158,13 +165,23 @@ TEST(ViewerDrive, PagesMarksAndDeletes)
         },
         QStringLiteral("marks"));
 
-    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.FormSurface")).value(QStringLiteral("text")).toString().contains(s(u"全 件 数  ＝ 3 ")));
-    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1")).value(QStringLiteral("text")).toString().startsWith(
-        s(u" 1／3 特許2512345 発行平成8年7月3日 特願平1-234567 平成元年(1989)9月8日 3項(5頁)\n架空電機　　　発明者　架空花子\n")));
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.FormSurface"))
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .contains(s(u"全 件 数  ＝ 3 ")));
+    EXPECT_TRUE(
+        dumpOf(log, QStringLiteral("QZAB24.Text1"))
+            .value(QStringLiteral("text"))
+            .toString()
+            .startsWith(s(
+                u" 1／3 特許2512345 発行平成8年7月3日 特願平1-234567 平成元年(1989)9月8日 3項(5頁)\n架空電機　　　発明者　架空花子\n")));
     const auto check1 = dumpOf(log, QStringLiteral("QZAB24.Check1"));
     EXPECT_EQ(check1.value(QStringLiteral("caption")).toString(), s(u" 不 要"));
     EXPECT_EQ(check1.value(QStringLiteral("background")).toString(), QStringLiteral("#ff1111"));
-    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), 1).value(QStringLiteral("text")).toString().startsWith(s(u" 2／3 特許2512346 ")));
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), 1)
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .startsWith(s(u" 2／3 特許2512346 ")));
     EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Check2")).value(QStringLiteral("checked")).toBool());
 
     QStringList prompts;
@@ -172,7 +189,8 @@ TEST(ViewerDrive, PagesMarksAndDeletes)
         if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
     ASSERT_EQ(prompts.size(), 3);
     EXPECT_EQ(prompts[0].section(QLatin1Char('\n'), 2, 2), s(u"何番目の特許を表示しますか？"));
-    EXPECT_TRUE(prompts[1].startsWith(s(u"「不要」と宣言されているデータ 2件を削除します。\n\n削除データは、ごみ箱から回復できます。\n")));
+    EXPECT_TRUE(prompts[1].startsWith(
+        s(u"「不要」と宣言されているデータ 2件を削除します。\n\n削除データは、ごみ箱から回復できます。\n")));
     EXPECT_EQ(prompts[2], s(u"「不要」データのフォルダ2件をごみ箱へ移しました。"));
 
     for (const int i : {0, 2}) {
@@ -180,7 +198,8 @@ TEST(ViewerDrive, PagesMarksAndDeletes)
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(QFileInfo::exists(r.folders[size_t(i)]));
         EXPECT_TRUE(QFileInfo::exists(trash.files() + QLatin1Char('/') + name + QStringLiteral("/bij")));
-        EXPECT_TRUE(test::readAll(trash.info() + QLatin1Char('/') + name + QStringLiteral(".trashinfo")).contains("Path="));
+        EXPECT_TRUE(
+            test::readAll(trash.info() + QLatin1Char('/') + name + QStringLiteral(".trashinfo")).contains("Path="));
     }
     EXPECT_TRUE(QFileInfo::exists(trash.files() + QStringLiteral("/PP02512347/Struct/keep.txt")));
     EXPECT_TRUE(QFileInfo::exists(r.folders[1] + QStringLiteral("/siori.txt")));
@@ -215,7 +234,10 @@ TEST(ViewerDrive, EnterPressesTheFocusedButtonElse次件)
     const char16_t* shown[] = {u" 1／3 ", u" 2／3 ", u" 1／3 ", u" 2／3 ", u" 2／3 "};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), i).value(QStringLiteral("text")).toString().startsWith(s(shown[i])));
+        EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), i)
+                        .value(QStringLiteral("text"))
+                        .toString()
+                        .startsWith(s(shown[i])));
     }
     // Enter on the mark box left the mark as it was.
     EXPECT_FALSE(dumpOf(log, QStringLiteral("QZAB24.Check1")).value(QStringLiteral("checked")).toBool());
@@ -249,8 +271,12 @@ TEST(ViewerDrive, EndQuestionCleansUp)
             QStringLiteral("expect-end"),
         },
         QStringLiteral("end"));
-    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1")).value(QStringLiteral("text")).toString().startsWith(s(u" 3／3 ")));
-    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), 1).value(QStringLiteral("text")).toString().startsWith(s(u" 1／3 ")));
+    EXPECT_TRUE(
+        dumpOf(log, QStringLiteral("QZAB24.Text1")).value(QStringLiteral("text")).toString().startsWith(s(u" 3／3 ")));
+    EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), 1)
+                    .value(QStringLiteral("text"))
+                    .toString()
+                    .startsWith(s(u" 1／3 ")));
     QStringList prompts;
     for (const auto& e : log)
         if (e.contains(QStringLiteral("dialog"))) prompts << e.value(QStringLiteral("text")).toString();
@@ -305,8 +331,9 @@ TEST(ViewerDrive, PrintsDocumentsAndTheNumberListToPdf)
     EXPECT_TRUE(list.contains(s(u"(架空調査)")));
     EXPECT_TRUE(list.contains(QStringLiteral("PAGE= 1")));
     EXPECT_TRUE(list.contains(s(u"2 2／3 特許2512346")));
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                   QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print")});
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                       QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print")});
 }
 
 // All claims and drawings: the drawings of the structure file beside the text, to PDF.
@@ -328,8 +355,9 @@ TEST(ViewerDrive, AllClaimsPrintWithDrawingPagesToPdf)
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains(s(u"【全ｸﾚｰﾑ】"))) << text.toStdString();
     EXPECT_TRUE(text.contains(s(u"注．図面数は 99まで。")));
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                   QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print42")});
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                       QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print42")});
 }
 
 // All claims and drawings from a batch without structure files: the numbered drawings, in order.
@@ -352,10 +380,12 @@ TEST(ViewerDrive, AllClaimsWithoutAStructureFilePrintsTheNumberedDrawings)
     list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     ASSERT_TRUE(list.waitForFinished(30000));
     // Two heading lines, then one line per image: the three drawings.
-    const QStringList images = QString::fromLatin1(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList images =
+        QString::fromLatin1(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(images.size() - 2, 3) << images.join(QLatin1Char('\n')).toStdString();
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                                                   QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print42-nostruct")});
+    QProcess::execute(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                       QStringLiteral("-singlefile"), pdf, QStringLiteral("/tmp/viewer-print42-nostruct")});
 }
 
 // All claims without "/Z", claims first: claims running onto a second page are followed by the
@@ -366,7 +396,8 @@ TEST(ViewerDrive, AllClaimsWithoutZPrintsTheFieldAfterLongClaims)
     QStringList claims{s(u"【請求項１】")};
     for (int i = 0; i < 250; ++i) claims << s(u"架空の部品%1を備えた装置であって，").arg(i);
     r.dir.writeLines(QStringLiteral("data/batch20260703/PP02512345/CLJ"), claims);
-    r.dir.writeLines(QStringLiteral("data/batch20260703/PP02512345/field"), {s(u"【産業上の利用分野】"), s(u"架空の分野の説明文。")});
+    r.dir.writeLines(QStringLiteral("data/batch20260703/PP02512345/field"),
+                     {s(u"【産業上の利用分野】"), s(u"架空の分野の説明文。")});
     const QString pdf = r.dir.file(QStringLiteral("field.pdf"));
     r.script.replaceInStrings(QStringLiteral("state OutputModeCode 41"), QStringLiteral("state OutputModeCode 42"));
     r.script << QStringLiteral("state InitialViewClaims 2") << QStringLiteral("state PageLimitMode 1");
@@ -384,7 +415,8 @@ TEST(ViewerDrive, PrintRunLeavesTheDocumentOnScreen)
 {
     ViewerRun r;
     for (const char* f : {"000002", "000003"})
-        r.dir.write(QStringLiteral("data/batch20260703/PP02512345/") + QString::fromLatin1(f), test::DocFolderBuilder::smallTiff());
+        r.dir.write(QStringLiteral("data/batch20260703/PP02512345/") + QString::fromLatin1(f),
+                    test::DocFolderBuilder::smallTiff());
     const auto log = r.run(
         {
             QStringLiteral("open QZAB2"),
@@ -400,11 +432,15 @@ TEST(ViewerDrive, PrintRunLeavesTheDocumentOnScreen)
         },
         QStringLiteral("stay"), r.dir.file(QStringLiteral("stay.pdf")));
     for (int nth : {0, 1})
-        EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), nth).value(QStringLiteral("text")).toString().startsWith(s(u" 1／3 特許2512345")));
+        EXPECT_TRUE(dumpOf(log, QStringLiteral("QZAB24.Text1"), nth)
+                        .value(QStringLiteral("text"))
+                        .toString()
+                        .startsWith(s(u" 1／3 特許2512345")));
     EXPECT_EQ(dumpOf(log, QStringLiteral("QZAB24.Text2")).value(QStringLiteral("caption")).toString(), s(u"図2/2"));
     QStringList defaults;
     for (const auto& e : log)
-        if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("input")) defaults << e.value(QStringLiteral("default")).toString();
+        if (e.value(QStringLiteral("dialog")).toString() == QLatin1String("input"))
+            defaults << e.value(QStringLiteral("default")).toString();
     EXPECT_EQ(defaults, (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
 }
 
@@ -416,7 +452,8 @@ TEST(ViewerDrive, ZoomRectangleFromEitherCorner)
     img.fill(Qt::white);
     for (int y = 100; y < 600; ++y) img.setPixel(300, y, qRgb(0, 0, 0));
     QList<QByteArray> grabs;
-    for (const QString& drag : {QString(), QStringLiteral("drag QZAB24.Image1 10 10 30 40"), QStringLiteral("drag QZAB24.Image1 30 40 10 10")}) {
+    for (const QString& drag : {QString(), QStringLiteral("drag QZAB24.Image1 10 10 30 40"),
+                                QStringLiteral("drag QZAB24.Image1 30 40 10 10")}) {
         SCOPED_TRACE(drag.toStdString());
         ViewerRun r;
         img.save(r.folders[0] + QStringLiteral("/000002"), "TIFF");
@@ -457,20 +494,23 @@ TEST(ViewerDrive, AllClaimsAfterThreeAPagePrintsTheDrawings)
         QStringLiteral("state FolderTotal 1"),
         QStringLiteral("state ItemCount 3"),
     };
-    for (int i = 0; i < 3; ++i) start << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(r.folders[size_t(i)]);
+    for (int i = 0; i < 3; ++i)
+        start << QStringLiteral("state ItemFolders(1,%1) %2").arg(i + 1).arg(r.folders[size_t(i)]);
     // The settings file as the start window writes it on the first start.
-    r.dir.writeLines(QStringLiteral("prog/QZsrk.INF"), shared::settings::defaultLines(QString(), r.dir.file(QStringLiteral("data"))));
+    r.dir.writeLines(QStringLiteral("prog/QZsrk.INF"),
+                     shared::settings::defaultLines(QString(), r.dir.file(QStringLiteral("data"))));
 
     {
         // "３件/頁" → "設定"; the runner's own job is not this test's: a bare window stands in.
         drive::ScriptRunner::Options options;
         options.logPath = r.dir.file(QStringLiteral("three.jsonl"));
         drive::ScriptRunner runner(options);
-        runner.runtime().registry.registerForm(QStringLiteral("QZAB2"),
-                                               [](Session& s) { return new shared::ui::Form(s, QStringLiteral("QZAB2")); });
-        ASSERT_TRUE(runner.run(start + QStringList{QStringLiteral("open KEISIKI"), QStringLiteral("click KEISIKI.Option1"),
-                                                   QStringLiteral("click KEISIKI.Command1")},
-                               QStringLiteral("three")))
+        runner.runtime().registry.registerForm(
+            QStringLiteral("QZAB2"), [](Session& s) { return new shared::ui::Form(s, QStringLiteral("QZAB2")); });
+        ASSERT_TRUE(
+            runner.run(start + QStringList{QStringLiteral("open KEISIKI"), QStringLiteral("click KEISIKI.Option1"),
+                                           QStringLiteral("click KEISIKI.Command1")},
+                       QStringLiteral("three")))
             << runner.error().toStdString();
         const QStringList settings = test::readLines(r.dir.file(QStringLiteral("prog/QZsrk.INF")));
         ASSERT_TRUE(settings.contains(s(u"複数図面="))) << settings.join(QLatin1Char('\n')).toStdString();
@@ -482,13 +522,14 @@ TEST(ViewerDrive, AllClaimsAfterThreeAPagePrintsTheDrawings)
     options.pdfPath = pdf;
     options.statePath = r.dir.file(QStringLiteral("all-state.json"));
     drive::ScriptRunner runner(options);
-    ASSERT_TRUE(runner.run(start + QStringList{QStringLiteral("open KEISIKI"), QStringLiteral("click KEISIKI.Option4"),
-                                               QStringLiteral("dump KEISIKI.Option16"), QStringLiteral("click KEISIKI.Command1"),
-                                               QStringLiteral("click QZAB24.Command1"), QStringLiteral("answer text:1-2/Z"),
-                                               QStringLiteral("click QZAB24.Command3"), QStringLiteral("answer Yes"),
-                                               QStringLiteral("answer No"), QStringLiteral("click QZAB24.Command4"),
-                                               QStringLiteral("expect-end")},
-                           QStringLiteral("all")))
+    ASSERT_TRUE(runner.run(
+        start + QStringList{QStringLiteral("open KEISIKI"), QStringLiteral("click KEISIKI.Option4"),
+                            QStringLiteral("dump KEISIKI.Option16"), QStringLiteral("click KEISIKI.Command1"),
+                            QStringLiteral("click QZAB24.Command1"), QStringLiteral("answer text:1-2/Z"),
+                            QStringLiteral("click QZAB24.Command3"), QStringLiteral("answer Yes"),
+                            QStringLiteral("answer No"), QStringLiteral("click QZAB24.Command4"),
+                            QStringLiteral("expect-end")},
+        QStringLiteral("all")))
         << runner.error().toStdString();
     const auto log = logEntries(options.logPath);
     EXPECT_TRUE(dumpOf(log, QStringLiteral("KEISIKI.Option16")).value(QStringLiteral("checked")).toBool());
@@ -505,7 +546,8 @@ TEST(ViewerDrive, AllClaimsAfterThreeAPagePrintsTheDrawings)
         list.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), job.pdf});
         ASSERT_TRUE(list.waitForFinished(30000));
         // Two heading lines, then one line per image: the document's two drawings.
-        const QStringList images = QString::fromLatin1(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList images =
+            QString::fromLatin1(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(images.size() - 2, 2) << images.join(QLatin1Char('\n')).toStdString();
     }
     QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),

@@ -88,8 +88,7 @@ TEST(ViewerRoads, ScreenAndPrintAccountForEveryFormOfABatch)
     priorArt.screenShows = {
         {field, means, claims, background, description}, true, 1, false, QStringLiteral("●【従来技術】")};
     std::vector<const BatchForm*> forms;
-    for (const auto& form : batchForms())
-        forms.push_back(&form);
+    for (const auto& form : batchForms()) forms.push_back(&form);
     forms.push_back(&longestHeadForm());
     for (const BatchForm* formRow : forms) {
         const BatchForm& form = *formRow;
@@ -123,9 +122,12 @@ TEST(ViewerRoads, AttachmentPrintUnderTheLongestAttachment)
         b.docs[0].claims(claims).drawing(tovrin::test::WhitePicture(302, 454, "TIFF"));
         BatchRoad road{"the viewer's attachment print", {QString::fromLatin1(option)}, {}};
         road.countQuestion = false;
-        road.steps = {QStringLiteral("click QZAB24.Command1"), QStringLiteral("answer text:S回覧.txt"),
-                      QStringLiteral("answer text:1"),         QStringLiteral("click QZAB24.Command8"),
-                      QStringLiteral("answer Yes"),            QStringLiteral("answer No"),
+        road.steps = {QStringLiteral("click QZAB24.Command1"),
+                      QStringLiteral("answer text:S回覧.txt"),
+                      QStringLiteral("answer text:1"),
+                      QStringLiteral("click QZAB24.Command8"),
+                      QStringLiteral("answer Yes"),
+                      QStringLiteral("answer No"),
                       QStringLiteral("click QZAB24.Command4")};
         tovrin::test::TempDir dir;
         dir.writeLines(QStringLiteral("prog/S回覧.txt"), attachment);
@@ -133,11 +135,13 @@ TEST(ViewerRoads, AttachmentPrintUnderTheLongestAttachment)
         ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
         // The claims lines: 9.3 pt and not bold, as no other text of the page.
         QString claimsText;
-        const auto at = test::attachmentPlaces(run, QStringLiteral("回覧"), QStringLiteral(" for Morvel"), [&](const QJsonObject& op) {
-            const bool body = op.value(QStringLiteral("size")).toDouble() == 9.3 && !op.value(QStringLiteral("bold")).toBool();
-            if (body) claimsText += op.value(QStringLiteral("text")).toString();
-            return body;
-        });
+        const auto at = test::attachmentPlaces(
+            run, QStringLiteral("回覧"), QStringLiteral(" for Morvel"), [&](const QJsonObject& op) {
+                const bool body =
+                    op.value(QStringLiteral("size")).toDouble() == 9.3 && !op.value(QStringLiteral("bold")).toBool();
+                if (body) claimsText += op.value(QStringLiteral("text")).toString();
+                return body;
+            });
         EXPECT_EQ(at.lines, 100);
         EXPECT_GT(at.documentPage, at.lastPage);
         if (QLatin1String(option) == QLatin1String("Option3")) {
@@ -173,9 +177,12 @@ TEST(ViewerRoads, TextsEndingAroundTheColumnFoot)
             SCOPED_TRACE(testing::Message() << order << " " << format);
             BatchRoad road{"the viewer's column foot", {QString::fromLatin1(format), QString::fromLatin1(order)}, {}};
             road.countQuestion = false;
-            road.steps = {QStringLiteral("answer text:ALL"),       QStringLiteral("answer text:Y"),
-                          QStringLiteral("click QZAB24.Command3"), QStringLiteral("answer Yes"),
-                          QStringLiteral("answer No"),             QStringLiteral("click QZAB24.Command4")};
+            road.steps = {QStringLiteral("answer text:ALL"),
+                          QStringLiteral("answer text:Y"),
+                          QStringLiteral("click QZAB24.Command3"),
+                          QStringLiteral("answer Yes"),
+                          QStringLiteral("answer No"),
+                          QStringLiteral("click QZAB24.Command4")};
             tovrin::test::TempDir dir;
             const auto run = runBatchRoad(road, b, dir);
             ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
@@ -187,7 +194,8 @@ TEST(ViewerRoads, TextsEndingAroundTheColumnFoot)
                 int pluses = 0;
                 for (const auto& op : jobs[size_t(i)]) {
                     const QString t = op.value(QStringLiteral("text")).toString();
-                    if (op.value(QStringLiteral("size")).toDouble() != 9.3 || op.value(QStringLiteral("bold")).toBool()) continue;
+                    if (op.value(QStringLiteral("size")).toDouble() != 9.3 || op.value(QStringLiteral("bold")).toBool())
+                        continue;
                     pluses += t.endsWith(QLatin1Char('+'));
                     body += t.endsWith(QLatin1Char('+')) ? t.chopped(1) : t;
                 }

@@ -33,7 +33,8 @@ namespace {
 void rightClick(QWidget* w)
 {
     const QPointF pos(w->width() / 2.0, w->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(w, &press);
 }
 
@@ -60,7 +61,8 @@ protected:
         for (int i = 1; i <= 3; ++i) {
             DocFolderBuilder d(QStringLiteral("AA9800000%1").arg(i));
             d.tag(QStringLiteral("公開番号"), QStringLiteral("特開平１０－") + fw(i, 6))
-                .tag(QStringLiteral("公開日"), QStringLiteral("平成１０年１月") + fw(i) + QStringLiteral("日（１９９８．１．") + fw(i) + QStringLiteral("）"))
+                .tag(QStringLiteral("公開日"), QStringLiteral("平成１０年１月") + fw(i) +
+                                                   QStringLiteral("日（１９９８．１．") + fw(i) + QStringLiteral("）"))
                 .tag(QStringLiteral("出願番号"), QStringLiteral("特願平８－") + fw(100 + i, 6))
                 .tag(QStringLiteral("出願日"), QStringLiteral("平成８年５月１日（１９９６．５．１）"))
                 .tag(QStringLiteral("審査請求"), QStringLiteral("未請求"))
@@ -71,7 +73,8 @@ protected:
                 .inventor(QStringLiteral("山川 太郎"))
                 .title(QStringLiteral("架空の紙送り装置その") + fw(i))
                 .claims({QStringLiteral("【特許請求の範囲】"), QStringLiteral("【請求項１】"),
-                         QStringLiteral("ローラと，ローラを回す架空のモータとを有する紙送り装置。"), QStringLiteral("【請求項２】"),
+                         QStringLiteral("ローラと，ローラを回す架空のモータとを有する紙送り装置。"),
+                         QStringLiteral("【請求項２】"),
                          QStringLiteral("モータが架空の歯車を介してローラを回す請求項１の紙送り装置。")});
             docs.push_back(d);
         }
@@ -98,8 +101,7 @@ protected:
         return qobject_cast<viewer::ui::QZAB24*>(ts.windows.form(QStringLiteral("QZAB24")));
     }
 
-    template <class W>
-    W* child(QWidget* w, const char* name)
+    template <class W> W* child(QWidget* w, const char* name)
     {
         auto* c = w->findChild<W*>(QString::fromLatin1(name));
         EXPECT_NE(c, nullptr) << name;
@@ -142,7 +144,8 @@ TEST_F(QZAB24Test, LoadShowsItselfAndPagesWithTheButtons)
 
     child<QPushButton>(w, "Command1")->click();
     EXPECT_TRUE(text1->isVisible());
-    EXPECT_TRUE(text1->toPlainText().startsWith(QStringLiteral(" 1／3 特開平10-000001 平成10年1月1日 特願平8-000101 平成8年(1996)5月1日 未請求2項(6頁)\n架空精機　　　発明者　山川太郎\nB65H 5/06;B41J 13/02\n架空の紙送り装置その１\n")))
+    EXPECT_TRUE(text1->toPlainText().startsWith(QStringLiteral(
+        " 1／3 特開平10-000001 平成10年1月1日 特願平8-000101 平成8年(1996)5月1日 未請求2項(6頁)\n架空精機　　　発明者　山川太郎\nB65H 5/06;B41J 13/02\n架空の紙送り装置その１\n")))
         << text1->toPlainText().toStdString();
     // Enter is 次件.
     pressKey(child<QPlainTextEdit>(w, "Text1"), Qt::Key_Return);
@@ -204,7 +207,8 @@ TEST_F(QZAB24Test, NeedBoxShowsTheMarkAndRevertsWhenItCannotBeWritten)
     EXPECT_FALSE(check1->isChecked());
     EXPECT_EQ(check1->text(), QStringLiteral("要･不要"));
     ASSERT_FALSE(ts.dialogs.transcript.empty());
-    EXPECT_TRUE(ts.dialogs.transcript.back().text.startsWith(QStringLiteral("「要･不要」の印を書き込めませんでした。")));
+    EXPECT_TRUE(
+        ts.dialogs.transcript.back().text.startsWith(QStringLiteral("「要･不要」の印を書き込めませんでした。")));
     ts.dialogs.unanswered.clear();
 
     // Bookmark: green when set, and the next document shows its own state.
@@ -282,8 +286,10 @@ TEST_F(QZAB24Test, RightButtonHelp)
     EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("「要･不要」の説明"));
     rightClick(child<QPushButton>(w, "Command13"));
     EXPECT_EQ(ts.dialogs.transcript.back().title, QStringLiteral("不要削除"));
-    EXPECT_EQ(ts.dialogs.transcript.back().text,
-              QStringLiteral("［要･不要］が「不要」と指示してある特許を一括削除します。\n削除データは、ごみ箱から回復できます。\n\n"));
+    EXPECT_EQ(
+        ts.dialogs.transcript.back().text,
+        QStringLiteral(
+            "［要･不要］が「不要」と指示してある特許を一括削除します。\n削除データは、ごみ箱から回復できます。\n\n"));
     ts.dialogs.unanswered.clear();
 }
 
@@ -342,7 +348,8 @@ TEST_F(QZAB24Test, SmallestWindowKeepsEveryButtonWhole)
             SCOPED_TRACE(c->objectName().toStdString());
             EXPECT_TRUE(paneRect.contains(QRect(c->mapTo(w, QPoint(0, 0)), c->size())));
             for (auto* other : controls)
-                if (other != c) EXPECT_FALSE(c->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+                if (other != c)
+                    EXPECT_FALSE(c->geometry().intersects(other->geometry())) << other->objectName().toStdString();
             if (auto* b = qobject_cast<QPushButton*>(c)) {
                 ++buttons;
                 const QString caption = QString(b->text()).remove(QLatin1Char('&'));
@@ -404,9 +411,11 @@ QByteArray largeDrawing()
 
 void drag(QWidget* w, QPoint from, QPoint to)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, from, w->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, w->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(w, &release);
 }
 
@@ -480,7 +489,8 @@ TEST_F(QZAB24Test, AttachmentBoxHelpServerAndAnalysis)
     auto& s = ts.state();
     s.AttachFileName = QStringLiteral("添付A.txt");
     s.ServerAddress = QStringLiteral("patserv.example");
-    program.writeLines(QStringLiteral("添付A.txt"), {QStringLiteral("架空の添付一"), QStringLiteral("二"), QStringLiteral("三")});
+    program.writeLines(QStringLiteral("添付A.txt"),
+                       {QStringLiteral("架空の添付一"), QStringLiteral("二"), QStringLiteral("三")});
     auto* w = open();
     auto* text4 = child<QPlainTextEdit>(w, "Text4");
     auto* attach = child<QPushButton>(w, "Command18");
@@ -488,8 +498,9 @@ TEST_F(QZAB24Test, AttachmentBoxHelpServerAndAnalysis)
     attach->click();
     EXPECT_TRUE(text4->isVisible());
     EXPECT_EQ(s.AttachViewShown, 1);
-    EXPECT_EQ(text4->toPlainText(), QStringLiteral("【添付内容の参照】　添付ファイル名称 = 添付A.txt　※｢添付参照｣を再度押せば消えます。\n\n"
-                                                   "架空の添付一\n二\n三\n"));
+    EXPECT_EQ(text4->toPlainText(),
+              QStringLiteral("【添付内容の参照】　添付ファイル名称 = 添付A.txt　※｢添付参照｣を再度押せば消えます。\n\n"
+                             "架空の添付一\n二\n三\n"));
     EXPECT_EQ(text4->x(), shared::ui::mmToPx(5));
     EXPECT_NEAR(text4->width(), w->width() * 0.9, 1);
     EXPECT_TRUE(w->grab().save(QStringLiteral("/tmp/qzab24-attach.png")));
@@ -566,11 +577,12 @@ TEST_F(QZAB24Test, PrintProgressPanelAndItsStopButton)
 TEST_F(QZAB24Test, ServerPageOfAWoNumberWithAFourDigitYear)
 {
     auto& s = ts.state();
-    const auto wo = test::writeBatch(batch.path(), {DocFolderBuilder(QStringLiteral("OO05012345"))
-                                                        .tag(QStringLiteral("国際公開番号"), QStringLiteral("ＷＯ２００５／０１２３４５"))
-                                                        .tag(QStringLiteral("国際公開日"), QStringLiteral("令和３年１月７日"))
-                                                        .applicant(QStringLiteral("株式会社架空精機"))
-                                                        .title(QStringLiteral("架空の印刷装置"))});
+    const auto wo = test::writeBatch(
+        batch.path(), {DocFolderBuilder(QStringLiteral("OO05012345"))
+                           .tag(QStringLiteral("国際公開番号"), QStringLiteral("ＷＯ２００５／０１２３４５"))
+                           .tag(QStringLiteral("国際公開日"), QStringLiteral("令和３年１月７日"))
+                           .applicant(QStringLiteral("株式会社架空精機"))
+                           .title(QStringLiteral("架空の印刷装置"))});
     std::vector<QString> all = {wo[0]};
     all.insert(all.end(), folders.begin(), folders.end());
     test::recordBatch(s, batch.path(), all);
