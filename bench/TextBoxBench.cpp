@@ -83,50 +83,20 @@ void BM_TypeInFull(benchmark::State& state) { box(state, fullLines(state.range(0
 constexpr qint64 kRun = shared::kEditableLine;
 constexpr qint64 kLines = shared::kEditableLines;
 
+// Each run is slow enough to time alone: three of each, at a quarter, half, once and twice the bound.
+template <qint64 Bound> void aroundTheBound(benchmark::internal::Benchmark* b)
+{
+    for (const qint64 n : {Bound / 4, Bound / 2, Bound, Bound * 2}) b->Arg(n);
+    b->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-// Each run is slow enough to time alone: three of each.
-BENCHMARK(BM_OpenRun)
-    ->Arg(kRun / 4)
-    ->Arg(kRun / 2)
-    ->Arg(kRun)
-    ->Arg(kRun * 2)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeInRun)
-    ->Arg(kRun / 4)
-    ->Arg(kRun / 2)
-    ->Arg(kRun)
-    ->Arg(kRun * 2)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenLines)
-    ->Arg(kLines / 4)
-    ->Arg(kLines / 2)
-    ->Arg(kLines)
-    ->Arg(kLines * 2)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeInLines)
-    ->Arg(kLines / 4)
-    ->Arg(kLines / 2)
-    ->Arg(kLines)
-    ->Arg(kLines * 2)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenFull)
-    ->Arg(kRun / 4)
-    ->Arg(kRun / 2)
-    ->Arg(kRun)
-    ->Arg(kRun * 2)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypeInFull)
-    ->Arg(kRun / 4)
-    ->Arg(kRun / 2)
-    ->Arg(kRun)
-    ->Arg(kRun * 2)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRun)->Apply(aroundTheBound<kRun>);
+BENCHMARK(BM_TypeInRun)->Apply(aroundTheBound<kRun>);
+BENCHMARK(BM_OpenLines)->Apply(aroundTheBound<kLines>);
+BENCHMARK(BM_TypeInLines)->Apply(aroundTheBound<kLines>);
+BENCHMARK(BM_OpenFull)->Apply(aroundTheBound<kRun>);
+BENCHMARK(BM_TypeInFull)->Apply(aroundTheBound<kRun>);
 
 int main(int argc, char** argv) { return bench::runGoogleBenchmarks(argc, argv); }
