@@ -808,6 +808,48 @@ TEST_F(BrowserFixture, AMemoOfALongLineIsEditedWholeAndOneTooLongIsKept)
     EXPECT_EQ(test::readAll(pages[2]), kept);
 }
 
+// A memo as a browser writes it back ("&nbsp;" for the editor's "&#160;", "&eacute;"): the box
+// shows the letters, and a letter typed and "　保存　" write the memo with that letter and the
+// letters as the editor writes them, every other byte of the page as it was. Opened again and saved
+// unchanged, the page keeps every byte. An old memo's "&" and an unknown name stay as written.
+TEST_F(BrowserFixture, AMemoABrowserSavedAgainReadsItsReferences)
+{
+    QStringList p = page(QStringLiteral("US1000003B1"));
+    p[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 間隔5&nbsp;mm&eacute;</font><!■><br>");
+    dir.writeLines(QStringLiteral("survey-KOB/US1000003B1.htm"), p);
+    const QByteArray before = test::readAll(pages[2]);
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    auto* memo = openMemo(b);
+    ASSERT_TRUE(memo);
+    auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(shared::ui::takenBackText(box), QString::fromUtf16(u"【メモ】 間隔5\u00a0mm\u00e9"));
+    box->moveCursor(QTextCursor::End);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(box, &key);
+    memo->findChild<QAbstractButton*>(QStringLiteral("Save"))->click();
+    ASSERT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    const QByteArray saved = test::readAll(pages[2]);
+    EXPECT_EQ(saved, QByteArray(before).replace("5&nbsp;mm&eacute;</font>", "5&#160;mm&#233;x</font>"));
+
+    memo = openMemo(b);
+    ASSERT_TRUE(memo);
+    box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(shared::ui::takenBackText(box), QString::fromUtf16(u"【メモ】 間隔5\u00a0mm\u00e9x"));
+    memo->findChild<QAbstractButton*>(QStringLiteral("Save"))->click();
+    ASSERT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_EQ(test::readAll(pages[2]), saved);
+
+    p[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 A&note &foo;</font><!■><br>");
+    dir.writeLines(QStringLiteral("survey-KOB/US1000003B1.htm"), p);
+    memo = openMemo(b);
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(shared::ui::takenBackText(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))),
+              QStringLiteral("【メモ】 A&note &foo;"));
+    memo->close();
+    EXPECT_TRUE(b->isEnabled());
+}
+
 namespace {
 // The hyperlink builder run on `clipboard` with the output type and target `options`: the
 // clipboard it leaves, the messages and the box as the run found it.
