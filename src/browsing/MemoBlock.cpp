@@ -2,6 +2,7 @@
 
 #include "platform/Letters.h"
 #include "shared/HtmlEscape.h"
+#include "shared/HtmlText.h"
 #include "shared/ProgramMarks.h"
 
 #include <QRegularExpression>
@@ -27,11 +28,15 @@ std::optional<MemoText> memoTextIn(QStringView page)
     const MarkSpan e = findProgramMark(page, shared::kMemoTextEnd, g + 1);
     return MemoText{g + 1, e ? e.at : -1};
 }
-// Character references back to the characters they stand for; anything else stays as written
-// (memos saved before they were escaped hold their text as it was typed).
+// Character references back to the characters they stand for: a number, or a name of the HTML
+// standard's table, each ended by ";" (a browser saving the page again writes "&nbsp;" for the
+// editor's "&#160;"). A no-break space stays one, and "&#128;" to "&#159;" the letters the
+// editor wrote. Anything else stays as written: a name without its ";" or unknown, a number of
+// no letter (memos saved before they were escaped hold their text as it was typed, "A&note").
 QString unescapeMemo(const QString& memo)
 {
-    static const QRegularExpression ref(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|lt|gt|amp|quot);"));
+    static const QRegularExpression ref(
+        QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z][A-Za-z0-9]{0,31});"));
     QString out;
     qsizetype from = 0;
     for (auto it = ref.globalMatch(memo); it.hasNext();) {
@@ -45,16 +50,13 @@ QString unescapeMemo(const QString& memo)
             if (ok && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code)) {
                 const char32_t c = code;
                 text = QString::fromUcs4(&c, 1);
-            } else {
-                text = m.captured(0);
             }
         } else {
-            text = name == QLatin1String("lt")    ? QStringLiteral("<")
-                   : name == QLatin1String("gt")  ? QStringLiteral(">")
-                   : name == QLatin1String("amp") ? QStringLiteral("&")
-                                                  : QStringLiteral("\"");
+            text = shared::namedReferenceLetters(name + QLatin1Char(';'));
         }
-        out += memo.mid(from, m.capturedStart() - from) + text;
+        if (text.isEmpty()) text = m.captured(0);
+        out += QStringView(memo).mid(from, m.capturedStart() - from);
+        out += text;
         from = m.capturedEnd();
     }
     return out + memo.mid(from);

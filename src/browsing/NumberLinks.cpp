@@ -406,8 +406,10 @@ QString PrepareLinkText(const QString& source, bool anchors)
     // Runs of blanks become one; then "USP" becomes "US" (also where a removed "P" forms a new
     // one), in one pass: a "P" is left out where the output so far ends in "US".
     // A dash typed on Linux narrows as its Windows form does ("〜" as "～" to "~", "−" as "－"
-    // to "-"), so "特開2025−033301" holds its hyphen.
-    const QString narrow = platform::collapseBlanks(shared::narrowUpper(platform::cp932::windowsForms(source)));
+    // to "-"), so "特開2025−033301" holds its hyphen. A no-break space parts numbers as a blank
+    // does, and a line or paragraph separator ends a line (its "<BR>" too).
+    const QString narrow = platform::collapseBlanks(
+        shared::narrowUpper(platform::cp932::windowsForms(platform::plainBlanksAndLineEnds(source))));
     QString text;
     text.reserve(narrow.size());
     for (const QChar c : narrow) {

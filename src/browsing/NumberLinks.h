@@ -39,8 +39,9 @@ struct LinkRun {
     QString text; // the rewritten text (complete only when Done)
 };
 
-// Upper-cases and narrows the text (a dash typed on Linux as its Windows form), folds blanks,
-// turns "USP" into "US" and, for anchors, marks the line breaks with "<BR>".
+// Upper-cases and narrows the text (a dash typed on Linux as its Windows form, a no-break space
+// as a blank, a line or paragraph separator as CR LF), folds blanks, turns "USP" into "US" and,
+// for anchors, marks the line breaks with "<BR>".
 QString PrepareLinkText(const QString& text, bool anchors);
 
 // Finds every patent number in the text and puts its link in its place. A number ends at a

@@ -147,6 +147,14 @@ QString collapseBlanks(QString text)
     return text;
 }
 
+QString plainBlanksAndLineEnds(QString text)
+{
+    text.replace(QChar(0x00A0), QLatin1Char(' '));
+    text.replace(QChar(0x2028), QLatin1String("\r\n"));
+    text.replace(QChar(0x2029), QLatin1String("\r\n"));
+    return text;
+}
+
 bool holdsLoneSurrogate(QStringView text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {

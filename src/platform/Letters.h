@@ -54,6 +54,10 @@ QString withoutHitMarks(QString text);
 
 // Each run of blanks " " made one blank; no other character counts as a blank.
 QString collapseBlanks(QString text);
+// A no-break space (U+00A0) as a blank " ", a line or paragraph separator (U+2028, U+2029) as
+// CR LF: for a reader whose rules know only those, of a text that comes whole from a box or the
+// clipboard (a mail's or a web page's row of numbers).
+QString plainBlanksAndLineEnds(QString text);
 
 // Whether the text holds a surrogate without its other half: a letter cut in two.
 bool holdsLoneSurrogate(QStringView text);

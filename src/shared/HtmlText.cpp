@@ -128,6 +128,19 @@ QString decodeCharacterReferences(const QString& text)
     return decodeCharacterReferences(QStringView(text));
 }
 
+QString namedReferenceLetters(QStringView name)
+{
+    if (name.isEmpty() || name.size() > kLongestName + 1) return {};
+    char ascii[kLongestName + 2];
+    for (qsizetype k = 0; k < name.size(); ++k) {
+        const char16_t u = name[k].unicode();
+        if (!isAsciiAlnum(u) && !(u == u';' && k == name.size() - 1)) return {};
+        ascii[k] = char(u);
+    }
+    const NamedReference* found = findNamed(std::string_view(ascii, size_t(name.size())));
+    return found ? QString(reinterpret_cast<const QChar*>(found->units.data()), found->size) : QString();
+}
+
 QString fragmentText(QStringView html)
 {
     QString cut;

@@ -14,6 +14,10 @@ namespace tovrin::shared {
 // starts no reference stays. A text without "&" is shared, not copied.
 QString decodeCharacterReferences(QStringView text);
 QString decodeCharacterReferences(const QString& text);
+// The letters of one named reference of the HTML standard's table, its name as written after
+// "&" ("amp;", "nbsp;"; the old names without their ";" too, "copy"); empty when none has that
+// name. A no-break space stays U+00A0.
+QString namedReferenceLetters(QStringView name);
 
 // The text a fragment of a page shows: its tags ("<b>", "</B>", "<img …>"), comments and
 // declarations cut, then its character references decoded (decodeCharacterReferences). A "<"

@@ -728,6 +728,12 @@ TEST(Memo, EscapedOnSaveAndReadBack)
         {QStringLiteral("【メモ】 x &amp; y\r\nz"), QStringLiteral("【メモ】 x &amp;amp; y<br>\r\nz"),
          QStringLiteral("【メモ】 x &amp; y\r\nz")},
         {QStringLiteral("【メモ】 1〜3"), QStringLiteral("【メモ】 1～3"), QStringLiteral("【メモ】 1～3")},
+        // A no-break space and the letters of 128 to 159 come back as typed, not as a browser
+        // reads their references (a blank, windows-1252).
+        {QString::fromUtf16(u"【メモ】 5\u00a0mm \u0096"), QStringLiteral("【メモ】 5&#160;mm &#150;"),
+         QString::fromUtf16(u"【メモ】 5\u00a0mm \u0096")},
+        {QStringLiteral("【メモ】 &nbsp; &#160;"), QStringLiteral("【メモ】 &amp;nbsp; &amp;#160;"),
+         QStringLiteral("【メモ】 &nbsp; &#160;")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -738,9 +744,24 @@ TEST(Memo, EscapedOnSaveAndReadBack)
             << written.toStdString();
         EXPECT_EQ(ExtractMemo(written), c.read);
     }
-    // Memos written before escaping read as they stand.
-    EXPECT_EQ(ExtractMemo(QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 A&B &#xZZ;</font>")),
-              QStringLiteral("【メモ】 A&B &#xZZ;"));
+    // A memo as found in a page: every named reference with its ";" is read back (a browser saving
+    // the page again writes "&nbsp;"); memos written before escaping, a name without its ";" or
+    // unknown and a number of no letter read as they stand.
+    const struct {
+        const char16_t* found;
+        const char16_t* read;
+    } found[] = {
+        {u"5&nbsp;mm", u"5\u00a0mm"},
+        {u"&eacute;&NotEqualTilde;&AMP;&lt;&quot;", u"\u00e9\u2242\u0338&<\""},
+        {u"&amp;nbsp;", u"&nbsp;"},
+        {u"A&B &#xZZ; A&note &foo; &nbsp &copy", u"A&B &#xZZ; A&note &foo; &nbsp &copy"},
+        {u"&#0; &#1114112; &#xD800; &#12345678;", u"&#0; &#1114112; &#xD800; &#12345678;"},
+    };
+    for (const auto& f : found)
+        EXPECT_EQ(ExtractMemo(QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 ") + QString::fromUtf16(f.found) +
+                              QStringLiteral("</font>")),
+                  QStringLiteral("【メモ】 ") + QString::fromUtf16(f.read))
+            << QString::fromUtf16(f.found).toStdString();
 }
 
 TEST(Memo, CautionWordsInListOrder)

@@ -143,6 +143,44 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
     }
 }
 
+// Text as mails, word processors and web pages give it: a no-break space parts numbers as a blank
+// does and a line or paragraph separator ends a line as CR LF does, with its "<BR>".
+TEST(NumberLinks, NoBreakSpacesAndLineSeparatorsAsBlanksAndLineEnds)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* plain; // the same text with blanks and CR LF
+        std::initializer_list<int> choices;
+        int links; // addresses
+        int breaks;
+    } cases[] = {
+        {u"US5123123\u00a0EP512345A1\u00a0特開平4-550123\u00a0ＷＯ９８／０１２３４\u00a0特開2001-12345",
+         u"US5123123 EP512345A1 特開平4-550123 ＷＯ９８／０１２３４ 特開2001-12345",
+         {1, 3},
+         5,
+         1},
+        {u"特許2512345\u00a0\u00a0US5123123\u00a0", u"特許2512345  US5123123 ", {1, 7}, 2, 1},
+        {u"US5123123\u2028EP0512345\u2028特開平4-550123\u2028",
+         u"US5123123\r\nEP0512345\r\n特開平4-550123\r\n",
+         {1, 3},
+         3,
+         3},
+        {u"US5123123\u2029\u2029EP0512345", u"US5123123\r\n\r\nEP0512345", {1, 3}, 2, 2},
+        {u"特開平4\u00a0-\u00a0550123\u2028US5123123", u"特開平4 - 550123\r\nUS5123123", {2, 4}, 2, 0},
+        // Only separators: nothing to link.
+        {u"\u00a0\u2028,\u00a0\u2029\u00a0", u" \r\n, \r\n ", {1, 3}, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const LinkRun run = BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers);
+        const LinkRun plain = BuildNumberLinks(QString::fromUtf16(c.plain), pick(c.choices), kServers);
+        EXPECT_EQ(run.status, LinkStatus::Done);
+        EXPECT_EQ(run.text, plain.text) << run.text.toStdString();
+        EXPECT_EQ(run.text.count(QStringLiteral("http://")), c.links);
+        EXPECT_EQ(run.text.count(QStringLiteral("<BR>")), c.breaks);
+    }
+}
+
 TEST(NumberLinks, Failures)
 {
     const struct {

@@ -1,5 +1,6 @@
 // A run of blanks made one, by every caller: only " " counts as a blank; a full-width blank, a
-// tab and a line end stay as they are.
+// tab and a line end stay as they are. A no-break space and the line and paragraph separators
+// read as a blank and CR LF, by every caller that reads them so.
 #include "browsing/NumberLinks.h"
 #include "jobrunner/UsListRows.h"
 #include "platform/Letters.h"
@@ -60,6 +61,39 @@ TEST(BlankRuns, OneBlankForEachRun)
         EXPECT_EQ(read, c.read(single));
         EXPECT_FALSE(read.contains(S("  ")));
         EXPECT_TRUE(read.contains(QString::fromUtf16(c.kept))) << read.toStdString();
+    }
+}
+
+TEST(BlankRuns, NoBreakSpacesAndSeparatorsAsBlanksAndLineEnds)
+{
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+    } rows[] = {
+        {u"", u""},
+        {u"a\u00a0b", u"a b"},
+        {u"\u00a0\u00a0", u"  "},
+        {u"a\u2028b\u2029c", u"a\r\nb\r\nc"},
+        {u"\u2028\u2028", u"\r\n\r\n"},
+        // Only these three: the narrow no-break space, a full-width blank, a tab and the line ends stay.
+        {u"a\u202fb\u3000c\td\r\ne\nf", u"a\u202fb\u3000c\td\r\ne\nf"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(platform::plainBlanksAndLineEnds(QString::fromUtf16(r.in)), QString::fromUtf16(r.out))
+            << QString::fromUtf16(r.in).toStdString();
+
+    // Each caller reads a text with these letters as the text with blanks and CR LF.
+    const struct {
+        const char* name;
+        std::function<QString(const QString&)> read;
+    } callers[] = {
+        {"number links", [](const QString& t) { return browsing::PrepareLinkText(t, true); }},
+    };
+    const QString letters = QString::fromUtf16(u"US5123123\u00a0\u00a0EP0512345\u2028特開平4-550123\u2029x");
+    const QString plain = QString::fromUtf16(u"US5123123  EP0512345\r\n特開平4-550123\r\nx");
+    for (const auto& c : callers) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.read(letters), c.read(plain));
     }
 }
 

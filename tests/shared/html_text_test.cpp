@@ -31,6 +31,33 @@ TEST(HtmlText, DecodesEveryReferenceOnceAsABrowserShowsIt)
     for (const auto& c : cases) EXPECT_EQ(decodeCharacterReferences(S(c.in)), S(c.out)) << c.in;
 }
 
+// One name of the table, as written after "&": a no-break space stays one.
+TEST(HtmlText, NamedReferenceLetters)
+{
+    const struct {
+        const char16_t* name;
+        const char16_t* letters;
+    } cases[] = {
+        {u"nbsp;", u"\u00a0"},
+        {u"nbsp", u"\u00a0"},
+        {u"amp;", u"&"},
+        {u"NotEqualTilde;", u"\u2242\u0338"},
+        {u"Afr;", u"\U0001D504"},
+        {u"copy", u"\u00a9"},
+        {u"notit;", u""},
+        {u"foo;", u""},
+        {u"", u""},
+        {u";", u""},
+        {u"nb;sp", u""},
+        {u"ｎｂｓｐ;", u""},
+        {u"CounterClockwiseContourIntegral;", u"\u2233"},
+        {u"CounterClockwiseContourIntegralX;", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namedReferenceLetters(QString::fromUtf16(c.name)), QString::fromUtf16(c.letters))
+            << QString::fromUtf16(c.name).toStdString();
+}
+
 TEST(HtmlText, FragmentTextCutsTagsThenDecodes)
 {
     const struct {

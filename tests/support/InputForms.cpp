@@ -1156,6 +1156,9 @@ const std::vector<NumberListForm>& numberListForms()
         {"separated by \"，\"", QStringLiteral("，")},
         {"\"〜\" as Linux types it (U+301C)", QStringLiteral("、"), Bracket::None, u'\u301C'},
         {"\"～\" as Windows types it (U+FF5E), CR LF", QStringLiteral("\r\n"), Bracket::None, u'\uFF5E'},
+        // A row of a mail or a web page: no-break spaces; lines a word processor ends.
+        {"separated by no-break spaces (U+00A0)", QString(QChar(0x00A0))},
+        {"a number a line, line separators (U+2028)", QString(QChar(0x2028))},
     };
     return forms;
 }

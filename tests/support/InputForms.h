@@ -321,7 +321,7 @@ QByteArray ledgerBytes(const std::vector<LedgerPatent>& patents, const CsvForm& 
 
 struct NumberListForm {
     const char* name;
-    QString separator;               // between the numbers: "\r\n", "\n", "、", "，"
+    QString separator;               // between the numbers: "\r\n", "\n", "、", "，", U+00A0, U+2028
     Bracket bracket = Bracket::None; // each publication followed by its bracketed form ("(P2026-055501A)")
     char16_t range = 0; // the second and third numbers joined by this mark ("〜" U+301C as Linux types it, "～" U+FF5E)
     bool fullWidth = false; // the numbers in full-width digits ("特開２０２６－０５５５０１")

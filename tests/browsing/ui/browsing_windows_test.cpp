@@ -9,6 +9,7 @@
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
 #include "shared/ShownText.h"
+#include "shared/ui/TakenBackBox.h"
 #include "support/LoopbackServer.h"
 #include "support/OutputRules.h"
 #include "support/TempDir.h"
@@ -807,38 +808,138 @@ TEST_F(BrowserFixture, AMemoOfALongLineIsEditedWholeAndOneTooLongIsKept)
     EXPECT_EQ(test::readAll(pages[2]), kept);
 }
 
-// A clipboard of one megabyte line: the box shows a part, read only, and says so; the run takes
-// the clipboard whole.
-TEST(HyprLinkWindow, AMegabyteLineIsShownInPartAndRunWhole)
+// A memo as a browser writes it back ("&nbsp;" for the editor's "&#160;", "&eacute;"): the box
+// shows the letters, and a letter typed and "　保存　" write the memo with that letter and the
+// letters as the editor writes them, every other byte of the page as it was. Opened again and saved
+// unchanged, the page keeps every byte. An old memo's "&" and an unknown name stay as written.
+TEST_F(BrowserFixture, AMemoABrowserSavedAgainReadsItsReferences)
+{
+    QStringList p = page(QStringLiteral("US1000003B1"));
+    p[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 間隔5&nbsp;mm&eacute;</font><!■><br>");
+    dir.writeLines(QStringLiteral("survey-KOB/US1000003B1.htm"), p);
+    const QByteArray before = test::readAll(pages[2]);
+    auto* b = open();
+    b->buttonClick(QStringLiteral("Next"));
+    auto* memo = openMemo(b);
+    ASSERT_TRUE(memo);
+    auto* box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(shared::ui::takenBackText(box), QString::fromUtf16(u"【メモ】 間隔5\u00a0mm\u00e9"));
+    box->moveCursor(QTextCursor::End);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(box, &key);
+    memo->findChild<QAbstractButton*>(QStringLiteral("Save"))->click();
+    ASSERT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    const QByteArray saved = test::readAll(pages[2]);
+    EXPECT_EQ(saved, QByteArray(before).replace("5&nbsp;mm&eacute;</font>", "5&#160;mm&#233;x</font>"));
+
+    memo = openMemo(b);
+    ASSERT_TRUE(memo);
+    box = memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    EXPECT_EQ(shared::ui::takenBackText(box), QString::fromUtf16(u"【メモ】 間隔5\u00a0mm\u00e9x"));
+    memo->findChild<QAbstractButton*>(QStringLiteral("Save"))->click();
+    ASSERT_FALSE(ts.windows.isLoaded(QStringLiteral("HTMLsrc")));
+    EXPECT_EQ(test::readAll(pages[2]), saved);
+
+    p[4] = QStringLiteral("<!■メモ><font color=#dd0099>【メモ】 A&note &foo;</font><!■><br>");
+    dir.writeLines(QStringLiteral("survey-KOB/US1000003B1.htm"), p);
+    memo = openMemo(b);
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(shared::ui::takenBackText(memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))),
+              QStringLiteral("【メモ】 A&note &foo;"));
+    memo->close();
+    EXPECT_TRUE(b->isEnabled());
+}
+
+namespace {
+// The hyperlink builder run on `clipboard` with the output type and target `options`: the
+// clipboard it leaves, the messages and the box as the run found it.
+struct LinkWindowRun {
+    QString links;
+    QStringList messages;
+    QString box;
+    bool readOnly = false;
+    QString note;
+};
+LinkWindowRun runHyprLink(const QString& clipboard, std::initializer_list<const char*> options)
 {
     test::TestSession ts;
     test::TempDir dir;
     browsing::ui::registerWindows(ts.windows);
     ts.state().ProgramFolder = dir.path();
-    QStringList numbers;
-    for (int i = 0; i < 110000; ++i) numbers << QStringLiteral("EP%1").arg(1000000 + i);
-    const QString line = numbers.join(QLatin1Char(','));
-    ASSERT_GT(line.size(), 1 << 20);
-    ts.clipboard.setText(line);
+    ts.clipboard.setText(clipboard);
     ts.windows.show(QStringLiteral("HyprLink"));
     auto* w = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("HyprLink")));
-    ASSERT_TRUE(w);
+    if (!w) return {};
+    LinkWindowRun run;
     auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
-    EXPECT_TRUE(box->isReadOnly());
-    EXPECT_TRUE(box->toPlainText().startsWith(QStringLiteral("EP1000000,EP1000001,")));
-    EXPECT_LT(box->toPlainText().size(), line.size() + line.size() / 100);
+    run.box = shared::ui::takenBackText(box);
+    run.readOnly = box->isReadOnly();
     auto* note = w->findChild<QLabel*>(QStringLiteral("TextNote"));
-    EXPECT_TRUE(note->isVisible());
-    EXPECT_TRUE(note->text().contains(QStringLiteral("ＯＫでクリップボードの全体を変換します。")));
-    w->grab().save(QStringLiteral("/tmp/browsing-HyprLink-too-long.png"));
-    w->findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
-    w->findChild<QRadioButton*>(QStringLiteral("Option3"))->setChecked(true);
+    if (note->isVisible()) run.note = note->text();
+    if (run.readOnly) w->grab().save(QStringLiteral("/tmp/browsing-HyprLink-too-long.png"));
+    for (const char* o : options) w->findChild<QRadioButton*>(QString::fromLatin1(o))->setChecked(true);
     ts.dialogs.queue(QStringLiteral("OK"));
     w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
-    ASSERT_TRUE(ts.dialogs.messages().value(0).contains(QStringLiteral("ハイパーリンク設定完了")));
-    const QString links = ts.clipboard.text();
-    for (const int i : {0, 55000, 109999}) EXPECT_TRUE(links.contains(QStringLiteral("EP%1").arg(1000000 + i))) << i;
-    EXPECT_EQ(links.count(QStringLiteral("http")), numbers.size());
+    run.links = ts.clipboard.text();
+    run.messages = ts.dialogs.messages();
+    return run;
+}
+} // namespace
+
+// Clipboards as mails, word processors and web pages give them: numbers of several kinds apart at
+// no-break spaces, or on lines ended by line or paragraph separators, are linked from the box as
+// with blanks and CR LF, the "<BR>"s too; a text of only separators links nothing and says it is done.
+TEST(HyprLinkWindow, NoBreakSpacesAndLineSeparatorsAsBlanksAndLineEnds)
+{
+    const struct {
+        const char16_t* clipboard;
+        const char16_t* plain; // with blanks and CR LF
+        int anchors;
+        int breaks;
+    } cases[] = {
+        {u"US5123123\u00a0EP0512345\u00a0特開平4-550123\u00a0WO98/01234\u00a0特開2001-12345",
+         u"US5123123 EP0512345 特開平4-550123 WO98/01234 特開2001-12345", 5, 1},
+        {u"US5123123\u2028EP0512345\u2028特開平4-550123\u2029特開2001-12345",
+         u"US5123123\r\nEP0512345\r\n特開平4-550123\r\n特開2001-12345", 4, 4},
+        {u"\u00a0\u2028\u00a0", u" \r\n ", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.clipboard).toStdString());
+        const LinkWindowRun run = runHyprLink(QString::fromUtf16(c.clipboard), {"Option1", "Option3"});
+        const LinkWindowRun plain = runHyprLink(QString::fromUtf16(c.plain), {"Option1", "Option3"});
+        EXPECT_FALSE(run.readOnly);
+        EXPECT_EQ(run.messages, QStringList{QStringLiteral("\r\n　*** ハイパーリンク設定完了 ***　\r\n\r\n")});
+        EXPECT_EQ(run.links, plain.links) << run.links.toStdString();
+        EXPECT_EQ(run.links.count(QStringLiteral("</A>")), c.anchors);
+        EXPECT_EQ(run.links.count(QStringLiteral("<BR>")), c.breaks);
+    }
+}
+
+// A clipboard of one megabyte line, its numbers joined by "," or by no-break spaces: the box shows
+// a part, read only, and says so; the run takes the clipboard whole, a link for every number.
+TEST(HyprLinkWindow, AMegabyteLineIsShownInPartAndRunWhole)
+{
+    QStringList numbers;
+    for (int i = 0; i < 110000; ++i) numbers << QStringLiteral("EP%1").arg(1000000 + i);
+    const struct {
+        QChar separator;
+        const char* type;
+        const char* mark; // one for each link
+    } cases[] = {{QLatin1Char(','), "Option2", "http://"}, {QChar(0x00a0), "Option1", "</A>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const QString line = numbers.join(c.separator);
+        ASSERT_GT(line.size(), 1 << 20);
+        const LinkWindowRun run = runHyprLink(line, {c.type, "Option3"});
+        EXPECT_TRUE(run.readOnly);
+        EXPECT_TRUE(run.box.startsWith(numbers[0] + c.separator + numbers[1] + c.separator));
+        EXPECT_LT(run.box.size(), line.size() + line.size() / 100);
+        EXPECT_TRUE(run.note.contains(QStringLiteral("ＯＫでクリップボードの全体を変換します。")));
+        ASSERT_TRUE(run.messages.value(0).contains(QStringLiteral("ハイパーリンク設定完了")));
+        for (const int i : {0, 55000, 109999})
+            EXPECT_TRUE(run.links.contains(QStringLiteral("EP%1").arg(1000000 + i))) << i;
+        EXPECT_EQ(run.links.count(QString::fromLatin1(c.mark)), numbers.size());
+    }
 }
 
 TEST(HyprLinkWindow, NoOutputTypeRefusesAndTheLastStoredLineCounts)
