@@ -22,7 +22,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 
 # The libraries the program links are named by dpkg-shlibdeps; what it loads at run time
-# (fonts, the TIFF reader plug-in) and starts (xdg-open) is named here.
+# (fonts, the TIFF reader plug-in) and starts (xdg-open) is named here; IPAmj Mincho draws the
+# letters the IPA fonts lack.
 find_program(TOVRIN_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TOVRIN_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -31,6 +32,6 @@ else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6webenginewidgets6, libqt6keychain1, libgif7, zlib1g, fonts-ipafont-mincho, fonts-ipafont-gothic, qt6-image-formats-plugins")
 endif()
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-ipamj-mincho")
 
 include(CPack)

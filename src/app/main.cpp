@@ -1,5 +1,6 @@
 #include "AppServices.h"
 #include "AppSetup.h"
+#include "platform/FontMap.h"
 #include "shared/Paths.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tovrin"));
+    platform::installFallbackFace();
     const QString programFolder = shared::defaultProgramFolder();
     app::prepareProgramFolder(programFolder);
     auto rt = app::makeDesktopRuntime();

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace tovrin::platform {
 
@@ -13,10 +14,18 @@ inline const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 inline const QString kUiGothic = QStringLiteral("ＭＳ ＵＩ ゴシック");
 inline const QString kPlainMincho = QStringLiteral("明朝"); // the Mincho face without the "ＭＳ"
 inline const QString kPlainGothic = QStringLiteral("ゴシック");
+// The face that draws the letters the IPA faces lack ("𠮷", U+20BB7, and the like).
+inline const QString kFallbackFace = QStringLiteral("IPAmjMincho");
 } // namespace fonts
 
 // The Windows font names the program uses (fonts::kMincho, kGothic…, and their English names)
 // mapped to the IPA fonts; other names pass through unchanged, a blank name is Mincho.
 QString substituteFont(const QString& windowsName);
+// The IPA faces substituteFont maps to.
+QStringList mappedFaces();
+// Names fonts::kFallbackFace first after each of mappedFaces(), so that a letter the IPA face
+// lacks is drawn from it before any other installed face, on screen and on paper. Called once at
+// start-up by every main, before any text is laid out.
+void installFallbackFace();
 
 } // namespace tovrin::platform

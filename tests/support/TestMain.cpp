@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "platform/FontMap.h"
 #include "support/TestSeam.h"
 
 int main(int argc, char** argv)
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
 #else
     QGuiApplication app(argc, argv);
 #endif
+    tovrin::platform::installFallbackFace(); // as the program does at start-up
     ::testing::InitGoogleTest(&argc, argv);
     // Every text printed and every file written by any test keeps the rules of its kind.
     tovrin::test::installTestSeam();

@@ -3,6 +3,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/FontMap.h"
 #include "platform/Letters.h"
 #include "platform/ProcessUser.h"
 #include "platform/TestSeam.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv)
     // The embedded browser shares OpenGL contexts; this must be set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    tovrin::platform::installFallbackFace();
     tovrin::drive::ScriptRunner runner(options);
     if (!runner.run(script, scriptPath)) {
         printErr(runner.error());

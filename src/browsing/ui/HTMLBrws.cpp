@@ -184,14 +184,12 @@ HTMLBrws::HTMLBrws(Session& session) : Form(session, kName)
     auto* label3 = new QLabel(QStringLiteral("不要を含んだ全ファイル数"), m_frame1);
     label3->setObjectName(QStringLiteral("Label3"));
     placeTwips(label3, 240, 1860, 2700, 330);
-    m_text5 = new QLineEdit(m_frame1);
-    m_text5->setObjectName(QStringLiteral("Text5"));
+    m_text5 = shared::ui::makeChild<QLineEdit>(m_frame1, QStringLiteral("Text5"));
     placeTwips(m_text5, 3000, 1860, 1200, 330);
     auto* label2 = new QLabel(QStringLiteral("結合ファイルの名称"), m_frame1);
     label2->setObjectName(QStringLiteral("Label2"));
     placeTwips(label2, 360, 2280, 3000, 330);
-    m_text4 = new QLineEdit(m_frame1);
-    m_text4->setObjectName(QStringLiteral("Text4"));
+    m_text4 = shared::ui::makeChild<QLineEdit>(m_frame1, QStringLiteral("Text4"));
     placeTwips(m_text4, 360, 2640, 7425, 330);
     m_command3 = new QPushButton(QStringLiteral("実行"), m_frame1);
     m_command3->setObjectName(QStringLiteral("Command3"));

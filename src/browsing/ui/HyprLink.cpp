@@ -98,8 +98,7 @@ HyprLink::HyprLink(Session& session) : Form(session, kName)
     m_label5 = new QLabel(frame2);
     m_label5->setObjectName(QStringLiteral("Label5"));
     placeTwips(m_label5, 4200, 1380, 5200, 330);
-    m_text3 = new QLineEdit(frame2);
-    m_text3->setObjectName(QStringLiteral("Text3"));
+    m_text3 = shared::ui::makeChild<QLineEdit>(frame2, QStringLiteral("Text3"));
     m_text3->setFrame(false);
     m_text3->setStyleSheet(QStringLiteral("background:#c0c0c0"));
     placeTwips(m_text3, 4200, 1740, 5200, 330);

@@ -51,8 +51,7 @@ void colour(QWidget* w, const QColor& back, const QColor& fore = Qt::black)
 
 template <class W> W* child(QWidget* parent, const QString& name, const QString& text = {})
 {
-    auto* w = new W(parent);
-    w->setObjectName(name);
+    auto* w = shared::ui::makeChild<W>(parent, name);
     if constexpr (std::is_same_v<W, QLabel> || std::is_same_v<W, QPushButton> || std::is_same_v<W, QRadioButton> ||
                   std::is_same_v<W, QCheckBox>)
         w->setText(text);

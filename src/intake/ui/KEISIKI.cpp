@@ -142,15 +142,13 @@ struct ControlRow {
 
 template <class W> void makeControl(W*& slot, QWidget* parent, const ControlRow& row)
 {
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(row.name));
+    auto* w = shared::ui::makeChild<W>(parent, QString::fromLatin1(row.name));
     if (!row.caption.isEmpty()) {
         if constexpr (std::is_base_of_v<QGroupBox, W>) w->setTitle(row.caption);
         else if constexpr (requires { w->setText(row.caption); }) w->setText(row.caption);
     }
     at(w, row.place.left, row.place.top, row.place.width, row.place.height);
     if constexpr (std::is_base_of_v<QAbstractButton, W>) w->setChecked(row.start & Checked);
-    if constexpr (std::is_base_of_v<QLineEdit, W>) shared::ui::holdWholeLine(w);
     if constexpr (requires { w->setReadOnly(true); }) w->setReadOnly(row.start & ReadOnly);
     if (row.start & Disabled) w->setEnabled(false);
     if (row.start & Hidden) w->hide();

@@ -30,6 +30,13 @@ FormRegistry::~FormRegistry()
         if (f) delete f.data();
 }
 
+QStringList FormRegistry::names() const
+{
+    QStringList names = m_factories.keys();
+    names.sort();
+    return names;
+}
+
 void FormRegistry::load(const QString& name)
 {
     if (isLoaded(name)) return;

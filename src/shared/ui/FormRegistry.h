@@ -27,6 +27,8 @@ public:
     void setSession(Session* session) { m_session = session; }
     void registerForm(const QString& name, Factory factory) { m_factories.insert(name, std::move(factory)); }
     bool isRegistered(const QString& name) const { return m_factories.contains(name); }
+    // Every name a window is registered under, sorted.
+    QStringList names() const;
 
     void load(const QString& name) override;
     void show(const QString& name) override;

@@ -124,11 +124,11 @@ QZTOKEI1::QZTOKEI1(Session& session) : Form(session, kStatisticsMenu)
         placeMm(l, 4, top, 77, 5);
     };
     caption(QStringLiteral("表の見出し"), 6);
-    m_text3 = new QLineEdit;
-    inFrame(m_text3, QStringLiteral("Text3"), 4, 11, 77, 7);
+    m_text3 = shared::ui::makeChild<QLineEdit>(m_frame1, QStringLiteral("Text3"));
+    placeMm(m_text3, 4, 11, 77, 7);
     caption(QStringLiteral("ファイル名"), 20);
-    m_text5 = new QLineEdit;
-    inFrame(m_text5, QStringLiteral("Text5"), 4, 25, 77, 7);
+    m_text5 = shared::ui::makeChild<QLineEdit>(m_frame1, QStringLiteral("Text5"));
+    placeMm(m_text5, 4, 25, 77, 7);
 
     auto* orderBox = new QButtonGroup(m_frame1);
     m_option1 = new QRadioButton(kAsMet);
@@ -147,8 +147,8 @@ QZTOKEI1::QZTOKEI1(Session& session) : Form(session, kStatisticsMenu)
     rangeBox->addButton(m_option3);
     rangeBox->addButton(m_option4);
     m_option3->setChecked(true);
-    m_text4 = new QLineEdit(QStringLiteral("10"));
-    inFrame(m_text4, QStringLiteral("Text4"), 62, 47, 19, 7);
+    m_text4 = shared::ui::makeChild<QLineEdit>(m_frame1, QStringLiteral("Text4"), QStringLiteral("10"));
+    placeMm(m_text4, 62, 47, 19, 7);
     m_text4->setEnabled(false);
 
     m_command7 = new QPushButton(kRun);

@@ -322,8 +322,7 @@ void QZAB24::buildPanel()
     m_frame1->setCursor(Qt::ArrowCursor);
     paint(m_frame1, kPanelYellow);
 
-    m_text3 = new QLineEdit(m_frame1);
-    m_text3->setObjectName(QStringLiteral("text3"));
+    m_text3 = shared::ui::makeChild<QLineEdit>(m_frame1, QStringLiteral("text3"));
     m_text3->setReadOnly(true);
     m_text3->setFrame(false);
     m_text3->setFont(windowFont(kGothic, 9));

@@ -763,22 +763,6 @@ TEST_F(OptionsWindow, CancelEndsWithoutStoring)
     EXPECT_TRUE(t.windows.placeholderOpenings().isEmpty());
 }
 
-// A one-line box holds a line longer than Qt's default bound of 32,767 letters whole.
-TEST_F(OptionsWindow, OneLineBoxesHoldALineWhole)
-{
-    chooseBatchFolder();
-    QWidget* window = open();
-    const QString line = QString(40000, QLatin1Char('x'));
-    int boxes = 0;
-    for (auto* box : window->findChildren<QLineEdit*>()) {
-        if (box->objectName().isEmpty()) continue; // a part of a combo box
-        box->setText(line);
-        EXPECT_EQ(box->text().size(), line.size()) << box->objectName().toStdString();
-        ++boxes;
-    }
-    EXPECT_GT(boxes, 3);
-}
-
 TEST_F(OptionsWindow, LongCaptionsAreShownWhole)
 {
     // The table-of-contents column orders of the HTML title list.

@@ -5,6 +5,7 @@
 #include "support/Text.h"
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
+#include "platform/FontMap.h"
 #include "support/LoopbackServer.h"
 #include "support/BrowserSavedPage.h"
 #include "support/Chromium.h"
@@ -12,6 +13,7 @@
 #include "support/TempDir.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QUrl>
 #include <QJsonObject>
@@ -190,6 +192,61 @@ TEST(SavedTodayDrive, PatWeb3PrintsTheFieldsOfAPageSavedToday)
     const QString text = test::pdfText(pdf);
     for (const char* part : {"428/212 <B32B 27/00>", "優先;JP 10-123456+", "指定国;DE FR GB", "EuroPCT;EP 1000001 A1"})
         EXPECT_EQ(text.count(S(part)), 3) << part << "\n" << text.toStdString();
+}
+
+// An assignee's name holding "𠮷" (U+20BB7), which the IPA faces lack, on a page saved today:
+// PatWeb3 prints it from IPAmj Mincho, embedded as a subset (the whole face is 46 MB), and every
+// other letter of every page stands where it stands when the name holds "吉". (Qt's PDF writer
+// gives a letter past U+FFFF no text, so pdftotext reads the name without it.)
+TEST(SavedTodayDrive, PatWeb3PrintsALetterTheIpaFacesLackFromTheFallbackFace)
+{
+    if (!QFontDatabase::families().contains(platform::fonts::kFallbackFace))
+        GTEST_SKIP() << "IPAmj Mincho is not installed (fonts-ipamj-mincho, which scripts/setup installs)";
+    if (QStandardPaths::findExecutable(S("pdffonts")).isEmpty()) GTEST_SKIP() << "pdffonts is not installed";
+    const char32_t lacked = 0x20BB7;
+    const QString yoshi = QString::fromUcs4(&lacked, 1);
+    QList<test::PdfWord> words[2];
+    QString fonts[2];
+    qint64 size[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        test::TempDir dir;
+        test::LoopbackServer server;
+        auto records = test::NumberedPatentWebRecords(3);
+        for (auto& rec : records) {
+            rec.clip.clear();
+            rec.assignee = (i == 0 ? S("吉") : yoshi) + S("田製作所");
+        }
+        QStringList lines = test::PatentWebPageLines(records);
+        lines.insert(1, S("<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">"));
+        dir.write(S("data/page.htm"), test::AsSavedByBrowser(lines.join(S("\n")) + S("\n")).toUtf8());
+        const QString pdf = dir.file(S("out.pdf"));
+        const DriveRun r = run(dir, server, false, QString(), true, true, pdf);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        words[i] = test::pdfWords(pdf);
+        size[i] = QFileInfo(pdf).size();
+        QProcess proc;
+        proc.start(S("pdffonts"), {pdf});
+        ASSERT_TRUE(proc.waitForFinished(30000));
+        fonts[i] = QString::fromUtf8(proc.readAllStandardOutput());
+    }
+    // The face's name (a subset's tag before it, where a writer gives one), embedded.
+    const QRegularExpression embedded(S(R"(^([A-Z]{6}\+)?IPAmjMincho\s+CID TrueType\s+\S+\s+yes\s)"),
+                                      QRegularExpression::MultilineOption);
+    EXPECT_FALSE(fonts[0].contains(S("IPAmjMincho"))) << fonts[0].toStdString();
+    EXPECT_TRUE(embedded.match(fonts[1]).hasMatch()) << fonts[1].toStdString();
+    EXPECT_LT(size[1] - size[0], 100 * 1024);
+    ASSERT_EQ(words[0].size(), words[1].size());
+    int names = 0;
+    for (qsizetype w = 0; w < words[0].size(); ++w) {
+        const test::PdfWord &plain = words[0][w], &lacking = words[1][w];
+        SCOPED_TRACE(lacking.text.toStdString());
+        EXPECT_EQ(QString(lacking.text).remove(yoshi), QString(plain.text).remove(S("吉")));
+        EXPECT_EQ(lacking.page, plain.page);
+        EXPECT_NEAR(lacking.xMax, plain.xMax, 0.05);
+        EXPECT_NEAR(lacking.yMin, plain.yMin, 0.05);
+        if (plain.text.contains(S("吉田製作所"))) ++names;
+    }
+    EXPECT_EQ(names, 3);
 }
 
 // What PatWeb3 prints of the page `lines` as the server wrote it and as Chromium wrote it back.

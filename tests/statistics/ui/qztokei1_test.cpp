@@ -182,6 +182,26 @@ TEST_F(QZTOKEI1Test, ApplicantAnalysisRunsInTheMenu)
     EXPECT_TRUE(ts.programEnd.ended());
 }
 
+// A "ヘッダ=" setting longer than Qt's bound of a one-line box heads the applicant table whole.
+TEST_F(QZTOKEI1Test, LongHeadingSettingHeadsTheTableWhole)
+{
+    QString heading;
+    while (heading.size() < 40000) heading += QStringLiteral("出願人別件数表");
+    heading.truncate(40000);
+    ts.state().HeaderText = heading;
+    QZTOKEI1* w = open();
+    ASSERT_TRUE(w);
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK")});
+    control<QPushButton>(w, "Command1")->click();
+    ASSERT_TRUE(control<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_EQ(control<QLineEdit>(w, "Text3")->text().size(), heading.size());
+    control<QPushButton>(w, "Command7")->click();
+    const QStringList lines = test::readLines(ts.state().SourceFolder + QStringLiteral("SC260105.csv"));
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0].size(), heading.size());
+    EXPECT_TRUE(lines[0] == heading);
+}
+
 TEST_F(QZTOKEI1Test, CancelledOrDatelessAnalysis)
 {
     QZTOKEI1* w = open();
