@@ -10,7 +10,9 @@
 // are the statistics and the family run's ledger on "x" and " " lines and the Patent Web print
 // on a page of line ends, of "x" lines and of " " lines. The keyword cleaner on nested "<BR>"s,
 // the memo block's reading on its "<br>"s and the viewer's text box on one-letter lines and on
-// one line without a blank are measured against the same bytes plain.
+// one line without a blank, and the viewer's claims on a line of four letters and a blank run, are
+// measured against the same bytes plain; printed text on a word, a blank run and a word (a number
+// line wrapped, a US abstract justified) against measuring the line once.
 #include "citation/FamilyReport.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
@@ -21,6 +23,11 @@
 #include "support/QuietJobView.h"
 #include "support/TestSession.h"
 #include "intake/InputClassifier.h"
+#include "jobrunner/DocumentLines.h"
+#include "jobrunner/PaperWidth.h"
+#include "jobrunner/UsTextLayout.h"
+#include "platform/FontMap.h"
+#include "viewer/ClaimsText.h"
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
 #include "searchweb/MorvelRecord.h"
@@ -40,6 +47,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 
 #include "GoogleBenchMain.h"
@@ -394,6 +402,55 @@ void BM_ViewerBlanks(benchmark::State& state) { viewerBox(state, u" "); }
 void BM_ViewerLetterLines(benchmark::State& state) { viewerBox(state, u"x\r\n"); }
 void BM_ViewerLongLine(benchmark::State& state) { viewerBox(state, u"x"); }
 
+// The viewer's claims on a line of four letters and a run of blanks: the blanks the first eleven
+// positions hold are taken out, a run moving in after each.
+void claims(benchmark::State& state, QStringView unit)
+{
+    const QStringList lines{QStringLiteral("abcd") + textOf(state.range(0), unit)};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(viewer::composeClaims(jobrunner::DocumentLines(lines), QStringLiteral("●")));
+    state.SetComplexityN(state.range(0));
+}
+void BM_ClaimsPlain(benchmark::State& state) { claims(state, u"x"); }
+void BM_ClaimsBlankRun(benchmark::State& state) { claims(state, u" "); }
+
+// Printed text on a word, a run of blanks and a word: a number line wrapped (its lines after the
+// first lose their leading blanks) and a US abstract justified (a word at a time, each blank one),
+// against measuring the same line once. At most 256 KB: Qt's measure of a text holds 2^31 / 64
+// pixels (about 447,000 blanks at 9 pt in the 1200 dpi space), past which a width comes out wrong.
+QString blankRunLine(qint64 kb) { return QStringLiteral("x") + textOf(kb, u" ") + QStringLiteral("y"); }
+void printedLine(benchmark::State& state, const std::function<void(platform::Printer&, const QString&)>& run)
+{
+    test::TestSession ts;
+    ts.printer.setFont({platform::fonts::kMincho, 9, false});
+    const QString line = blankRunLine(state.range(0));
+    for (auto _ : state) run(ts.printer, line);
+    state.SetComplexityN(state.range(0));
+}
+void BM_MeasureLine(benchmark::State& state)
+{
+    printedLine(state, [](platform::Printer& p, const QString& t) { benchmark::DoNotOptimize(p.textWidth(t)); });
+}
+void BM_WrapBlankRun(benchmark::State& state)
+{
+    printedLine(state, [](platform::Printer& p, const QString& t) {
+        benchmark::DoNotOptimize(jobrunner::wrappedLines(p, 41, t, 20));
+    });
+}
+void BM_UsJustifyBlankRun(benchmark::State& state)
+{
+    printedLine(state, [](platform::Printer& p, const QString& t) {
+        jobrunner::UsBand band;
+        benchmark::DoNotOptimize(
+            jobrunner::wrapUsJustified(t, band, false, [&p](const QString& s) { return p.textWidth(s); }));
+    });
+}
+
+BENCHMARK(BM_ClaimsPlain)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ClaimsBlankRun)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MeasureLine)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_WrapBlankRun)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UsJustifyBlankRun)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CleanerPlain)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CleanerNested)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MemoPlain)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();

@@ -21,8 +21,8 @@ const QString kNotice = QStringLiteral("この文書に指定された項目は�
 const QString kFieldLabel = QStringLiteral("【分野】");
 const QString kAbstractLabel = QStringLiteral("【要約】");
 const QString kMeansLabel = QStringLiteral("【手段】");
-const QString kStart = QStringLiteral("<H0>");
-const QString kEnd = QStringLiteral("</H0>");
+using platform::kHitEnd;
+using platform::kHitStart;
 constexpr int kMaxShownKeywords = 50;
 
 // Whether "【０" first stands at a position from 1 to `last`.
@@ -237,7 +237,7 @@ BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& 
             continue;
         }
         // A mark on the current printed line: the text in front of it, then the style changes.
-        const bool start = text.mid(m, kStart.size()) == kStart;
+        const bool start = text.mid(m, kHitStart.size()) == kHitStart;
         if (m > at) {
             const QString piece = text.mid(at, m - at);
             at = m;
@@ -245,7 +245,7 @@ BatchBlock::Stop BatchBlock::printPieces(const QString& text, const PieceRules& 
             continue;
         }
         m_doc.keyword = start;
-        at += start ? kStart.size() : kEnd.size();
+        at += start ? kHitStart.size() : kHitEnd.size();
         setStyle(m_doc.keyword);
     }
     return Stop::None;
@@ -261,23 +261,23 @@ QString BatchBlock::kwicDigest(const QString& text, bool keepHead, const QString
     // The remainder starts at `base`; it is followed by an index, so a long line is read once.
     qsizetype base = close >= 0 ? close + 1 : 0;
     while (base < text.size() && shown <= budget) {
-        const auto start = text.indexOf(kStart, base);
+        const auto start = text.indexOf(kHitStart, base);
         if (start < 0) break;
         const QString frame = text.at(base) != QLatin1Char(' ') ? QStringLiteral("　・・") : QString();
-        const auto stop = text.indexOf(kEnd, start + 1);
+        const auto stop = text.indexOf(kHitEnd, start + 1);
         if (stop < 0) {
             // A hit without its end mark: its text is shown in context as ordinary text.
             const QString snippet = frame + MarkedSpan(text, std::max(base, start - w), start) +
-                                    StripMarkupTags(Layout::Two, text.mid(start + kStart.size(), w + 1)) + tail;
+                                    StripMarkupTags(Layout::Two, text.mid(start + kHitStart.size(), w + 1)) + tail;
             head += snippet;
             break;
         }
-        const QString keyword = text.mid(start + kStart.size(), stop - start - kStart.size());
+        const QString keyword = text.mid(start + kHitStart.size(), stop - start - kHitStart.size());
         if (!m_doc.shown.contains(keyword)) {
             if (m_doc.shown.size() < kMaxShownKeywords) m_doc.shown << keyword;
-            const QString snippet = frame + MarkedSpan(text, std::max(base, start - w), start) + kStart + keyword +
-                                    kEnd + MarkedSpan(text, stop + kEnd.size(), std::min(stop + w + 6, text.size())) +
-                                    tail;
+            const QString snippet = frame + MarkedSpan(text, std::max(base, start - w), start) + kHitStart + keyword +
+                                    kHitEnd +
+                                    MarkedSpan(text, stop + kHitEnd.size(), std::min(stop + w + 6, text.size())) + tail;
             shown += VisibleLength(snippet);
             head += snippet;
         }
@@ -837,9 +837,9 @@ BatchBlock::Stop BatchBlock::kwic()
         const QString frame = line.mid(textStart, 1) != QStringLiteral(" ") ? QStringLiteral("　・・") : QString();
         qsizetype from = textStart, shown = 0;
         while (shown <= budget) {
-            const auto p = line.indexOf(kStart, from);
+            const auto p = line.indexOf(kHitStart, from);
             if (p < 0) break;
-            const auto q = line.indexOf(kEnd, p + 1);
+            const auto q = line.indexOf(kHitEnd, p + 1);
             if (q < 0) {
                 // A hit without its end mark: its text is shown in context as ordinary text.
                 const qsizetype a = std::max(textStart, p - w);
@@ -847,7 +847,7 @@ BatchBlock::Stop BatchBlock::kwic()
                         StripMarkupTags(Layout::Two, line.mid(p, std::max<qsizetype>(0, a + 2 * w - p)));
                 break;
             }
-            const QString keyword = line.mid(p + kStart.size(), q - p - kStart.size());
+            const QString keyword = line.mid(p + kHitStart.size(), q - p - kHitStart.size());
             if (m_doc.shown.contains(keyword)) {
                 from = q;
                 continue;

@@ -29,8 +29,8 @@ QString StripMarkupTags(Layout layout, const QString& text)
 }
 
 namespace {
-const QString kHitStart = QStringLiteral("<H0>");
-const QString kHitEnd = QStringLiteral("</H0>");
+using platform::kHitEnd;
+using platform::kHitStart;
 
 // Length of the hit mark that starts at `at`; 0 when none does.
 qsizetype markLengthAt(const QString& text, qsizetype at)

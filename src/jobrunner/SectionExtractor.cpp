@@ -125,7 +125,7 @@ private:
         auto section = m_load ? m_load(f) : std::nullopt;
         if (!section) return section;
         const DocumentLines lines = section->lines();
-        auto tagged = [](QStringView l) { return l.contains(u"<H0>") || l.contains(u"</H0>"); };
+        auto tagged = [](QStringView l) { return l.contains(platform::kHitStart) || l.contains(platform::kHitEnd); };
         qsizetype pos = 0;
         while (const auto l = lines.next(pos))
             if (tagged(*l)) {

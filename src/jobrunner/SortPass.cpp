@@ -167,7 +167,7 @@ SortResult RunSortPass(Session& session, const SortProgress& progress, BijStore*
     };
     SortResult result;
     const QString path = sortFilePath(s);
-    QFile::remove(path);
+    RemoveWorkFile(s.ProgramFolder, kSortFileName);
     QString error;
     // A work file that every run makes again: replaced whole, without waiting for the disk, and
     // written a block at a time, never held whole.

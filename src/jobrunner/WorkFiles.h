@@ -7,7 +7,8 @@
 namespace tovrin::jobrunner {
 
 // The work files of the program folder. ConvertFrontDrawing makes the drawing's copy and bitmap,
-// RunSortPass the sort file (its records: SortPass.h); EndJob and the viewer delete them.
+// RunSortPass the sort file (its records: SortPass.h); EndJob and the viewer delete them, and
+// RunSortPass the sort file before it writes it anew, all through RemoveWorkFile.
 inline const QString kDrawingWorkFile = QStringLiteral("tokkyo.tif");
 inline const QString kDrawingBitmap = QStringLiteral("tokkyo.bmp");
 inline const QString kSortFileName = QStringLiteral("sortdt.txt");

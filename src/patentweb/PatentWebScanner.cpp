@@ -4,6 +4,7 @@
 #include "patentweb/TextRuns.h"
 
 #include "platform/Cp932.h"
+#include "platform/Letters.h"
 #include "shared/HtmlEscape.h"
 #include "shared/HtmlTag.h"
 #include "shared/SavedPage.h"
@@ -287,8 +288,7 @@ std::optional<PatentWebScanner::Cut> PatentWebScanner::next()
 
 QString ReformatUsClasses(const QString& text)
 {
-    QString t = WithoutLeadingBlanks(text);
-    replaceAll(t, QStringLiteral("  "), QStringLiteral(" "));
+    QString t = platform::collapseBlanks(WithoutLeadingBlanks(text));
     t += QLatin1Char(' ');
     QString out;
     for (const QString& raw : t.split(QLatin1Char(' '))) {

@@ -50,13 +50,6 @@ template <typename TooWide> void cutBackWhile(QString& t, TooWide tooWide)
 // ">" ends the removal.
 void removeTags(QString& t, const QString& start) { RemoveRuns(t, start, QStringLiteral(">")); }
 
-QString withoutLeadingBlanks(const QString& t)
-{
-    qsizetype i = 0;
-    while (i < t.size() && t[i] == QLatin1Char(' ')) ++i;
-    return t.mid(i);
-}
-
 // A text is finished when nothing, a single blank or a control character is left.
 bool finished(const QString& rest)
 {
@@ -385,7 +378,7 @@ QString EnglishText(const QString& abstractBlock)
     if (!t.endsWith(QLatin1Char(' '))) t += QLatin1Char(' ');
     t = platform::collapseBlanks(std::move(t));
     removeTags(t, QStringLiteral("<"));
-    return withoutLeadingBlanks(shared::decodeCharacterReferences(t));
+    return WithoutLeadingBlanks(shared::decodeCharacterReferences(t));
 }
 
 void PrintRecordTexts(platform::Printer& p, const TextSpec& spec, const RecordTexts& in, int& recordLine,
@@ -496,7 +489,7 @@ QString CleanEnglishText(QString t)
           QStringLiteral("</B>"), QStringLiteral("<b>"), QStringLiteral("</b>")})
         t.remove(tag);
     removeTags(t, QStringLiteral("<p "));
-    return withoutLeadingBlanks(shared::decodeCharacterReferences(t));
+    return WithoutLeadingBlanks(shared::decodeCharacterReferences(t));
 }
 
 bool PrintPageTitle(platform::Printer& p, const TextSpec& spec, const PageColumns& columns, const QString& title,

@@ -131,7 +131,7 @@ void removeMarks(QString& text, std::initializer_list<QStringView> marks, QStrin
 QString withoutHitMarks(QString text)
 {
     // Both marks end in "H0>": a text without it keeps its data unshared.
-    if (text.contains(u"H0>")) removeMarks(text, {u"<H0>", u"</H0>"});
+    if (text.contains(u"H0>")) removeMarks(text, {kHitStart, kHitEnd});
     return text;
 }
 

@@ -48,8 +48,11 @@ void chopLetters(QString& text, qsizetype n);
 // themselves nor each other, as tags do). With `key`, the marks are looked for in it rather than
 // in the text: a copy of one character for each of the text's (a folded one), kept in step.
 void removeMarks(QString& text, std::initializer_list<QStringView> marks, QString* key = nullptr);
-// The text without the hit marks "<H0>" and "</H0>" the document files carry around search hits:
-// every reader's removal of them (`removeMarks`, so "<H<H0>0>" loses both).
+// The hit marks the document files carry around search hits.
+inline const QString kHitStart = QStringLiteral("<H0>");
+inline const QString kHitEnd = QStringLiteral("</H0>");
+// The text without the hit marks: every reader's removal of them (`removeMarks`, so "<H<H0>0>"
+// loses both).
 QString withoutHitMarks(QString text);
 
 // Each run of blanks " " made one blank; no other character counts as a blank.

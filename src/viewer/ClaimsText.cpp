@@ -64,6 +64,21 @@ void claimNumberAtStart(QString& line, bool previousClosed)
     line = kCrLf + QStringLiteral("【請求項") + number + QStringLiteral("】　") + line.mid(at + 1);
 }
 
+// Takes the half-width blanks out of the line's first eleven characters, the characters after
+// each moving up, until those eleven hold none. In one pass: every other character is kept and
+// blanks are dropped until eleven are kept; the rest then moves up once.
+void dropBlanksFromTheHead(QString& line)
+{
+    constexpr qsizetype kHead = 11;
+    const qsizetype first = line.indexOf(QLatin1Char(' '));
+    if (first < 0 || first >= kHead) return;
+    QChar* t = line.data();
+    qsizetype kept = first, at = first;
+    for (; at < line.size() && kept < kHead; ++at)
+        if (t[at] != QLatin1Char(' ')) t[kept++] = t[at];
+    line.remove(kept, at - kept);
+}
+
 } // namespace
 
 QString composeClaims(jobrunner::DocumentLines cljLines, const QString& bullet)
@@ -104,11 +119,7 @@ QString composeClaims(jobrunner::DocumentLines cljLines, const QString& bullet)
             claimNumberAtStart(line, formerClosed);
         }
 
-        for (;;) {
-            const qsizetype space = line.indexOf(QLatin1Char(' '));
-            if (space < 0 || space >= 11) break;
-            line.remove(space, 1);
-        }
+        dropBlanksFromTheHead(line);
         previousFullStop = line.contains(QStringLiteral("。"));
         line = platform::withoutHitMarks(std::move(line));
         line = platform::collapseBlanks(std::move(line));

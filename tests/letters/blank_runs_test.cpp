@@ -3,6 +3,7 @@
 // read as a blank and CR LF, by every caller that reads them so.
 #include "browsing/NumberLinks.h"
 #include "jobrunner/UsListRows.h"
+#include "patentweb/PatentWebRecord.h"
 #include "platform/Letters.h"
 #include "searchweb/AbstractText.h"
 #include "support/Text.h"
@@ -32,11 +33,14 @@ TEST(BlankRuns, OneBlankForEachRun)
     EXPECT_EQ(platform::collapseBlanks(S("甲　　乙  丙")), S("甲　　乙 丙"));
 
     // Each caller reads a text with runs of blanks as the text with one blank each. The number
-    // links narrow a full-width blank to " " first, so there two of them become one blank.
+    // links narrow a full-width blank to " " first, so there two of them become one blank. The US
+    // classes of a Patent Web record are read from a list of their own.
     const struct {
         const char* name;
         std::function<QString(const QString&)> read;
         const char16_t* kept = u"装置　　です";
+        const char16_t* spaced = u"USP  5 123  456 の  装置　　です   。";
+        const char16_t* single = u"USP 5 123 456 の 装置　　です 。";
     } callers[] = {
         {"US title", [](const QString& t) { return jobrunner::cleanUsTitle(t); }},
         {"number links", [](const QString& t) { return browsing::PrepareLinkText(t, false); },
@@ -47,6 +51,8 @@ TEST(BlankRuns, OneBlankForEachRun)
              const QStringList lines{S("【請求項１】") + t};
              return viewer::composeClaims(jobrunner::DocumentLines(lines), S("●"));
          }},
+        {"US classes", [](const QString& t) { return patentweb::ReformatUsClasses(t); }, u"428/212 123/456 789/012.3 ",
+         u"  428212  123456   7890123  ", u"428212 123456 7890123 "},
         {"viewer's field text",
          [](const QString& t) {
              viewer::SectionFiles files;
@@ -54,11 +60,10 @@ TEST(BlankRuns, OneBlankForEachRun)
              return viewer::composeFieldText(files, {});
          }},
     };
-    const QString spaced = S("USP  5 123  456 の  装置　　です   。"), single = S("USP 5 123 456 の 装置　　です 。");
     for (const auto& c : callers) {
         SCOPED_TRACE(c.name);
-        const QString read = c.read(spaced);
-        EXPECT_EQ(read, c.read(single));
+        const QString read = c.read(QString::fromUtf16(c.spaced));
+        EXPECT_EQ(read, c.read(QString::fromUtf16(c.single)));
         EXPECT_FALSE(read.contains(S("  ")));
         EXPECT_TRUE(read.contains(QString::fromUtf16(c.kept))) << read.toStdString();
     }

@@ -515,3 +515,23 @@ TEST_F(ViewerLoopTest, TheBoxIsGivenABoundedTextOfAHostileSection)
     EXPECT_TRUE(display.lastText.startsWith(QStringLiteral(" 2／2 特開平10-002 ")));
     bounded(true);
 }
+
+// A claims line of a few letters and two million blanks: the blanks go from its first eleven
+// characters as they move up, at the cost of the line's bytes, and the claims read as with ten.
+TEST_F(ViewerLoopTest, AClaimLineOfALongBlankRunReadsAsOfAShortOne)
+{
+    startWith(2, [](int i, DocFolderBuilder& d) {
+        const QString blanks(i == 1 ? 2'000'000 : 10, QLatin1Char(' '));
+        d.claims({QStringLiteral("【請求項１】"), QStringLiteral("架空の装置") + blanks + QStringLiteral("。")});
+    });
+    const auto claims = [this] {
+        return display.lastText.mid(display.lastText.indexOf(QStringLiteral("●【請求項１】")));
+    };
+    loop->post(CmdNext);
+    ASSERT_EQ(display.shown, QList<int>{1});
+    const QString longRun = claims();
+    EXPECT_TRUE(longRun.startsWith(QStringLiteral("●【請求項１】架空の装置。"))) << longRun.left(40).toStdString();
+    loop->post(CmdNext);
+    ASSERT_EQ(display.shown, (QList<int>{1, 2}));
+    EXPECT_EQ(longRun, claims());
+}
