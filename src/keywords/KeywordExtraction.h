@@ -27,7 +27,9 @@ struct SlotLists {
     QString unneeded;
 };
 QString SlotFileName(int slot); // "_shiteiWD" + slot
-// Nullopt when the file is missing or cannot be read; a file without the marker gives two empty lists.
+// The lists as written, their lines joined by CR LF (the line end before a line that begins with
+// the marker in neither). Nullopt when the file is missing or cannot be read; a file without the
+// marker gives two empty lists.
 std::optional<SlotLists> ReadSlotFile(const QString& path);
 // Replaces the file atomically; false when it cannot be written.
 bool WriteSlotFile(const QString& path, const SlotLists& lists);
