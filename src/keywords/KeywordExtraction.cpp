@@ -379,6 +379,22 @@ void ExtractDocument(shared::SharedState& s, const QString& pageText, const QStr
     CutWords(text, rules.cut, countWord, hooks.onChar);
 }
 
+namespace {
+const QString kNoDocument =
+    QStringLiteral("ワード分析は，抄録の一括フォルダ（MorvelのHTML形式ダウンロード）の文献を分析します。\n"
+                   "選ばれた入力には分析する文献がありません：%1\n"
+                   "開始画面で抄録の一括フォルダを選んでください。");
+} // namespace
+
+QString NoDocumentMessage(const shared::SharedState& s)
+{
+    if (s.ReopenWordData == 1) return {};
+    // The documents are those ExtractKeywords reads: entries 1 to ItemCount of folder 1.
+    for (int d = 1; d <= s.ItemCount; ++d)
+        if (!s.ItemFolders.at(1, d).isEmpty()) return {};
+    return kNoDocument.arg(s.InputFileName.isEmpty() ? s.SourceFolder : s.InputFileName);
+}
+
 ExtractionResult ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const ExtractionHooks& hooks)
 {
     ExtractionResult result;

@@ -97,6 +97,11 @@ struct ExtractionResult {
     QStringList unread; // the pages passed over (jobrunner::UnreadFileEntry), in document order
 };
 
+// What a new analysis says when its job holds no document to read (a download or a list was
+// chosen, not a batch folder): the input chosen and the batch folder to choose. Empty when the
+// job holds a document or the analysis is a saved one reopened.
+QString NoDocumentMessage(const shared::SharedState& state);
+
 // One document's cleaned text counted into the keyword table.
 void ExtractDocument(shared::SharedState& state, const QString& pageText, const QString& id, const KeywordRules& rules,
                      const ExtractionHooks& hooks = {}, KeywordCounter* counter = nullptr);

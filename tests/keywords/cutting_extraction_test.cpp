@@ -405,6 +405,26 @@ TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
     EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=1:AA00000001,")});
 }
 
+// A new analysis of a job that holds no document names what was chosen and the folder to choose.
+TEST_F(Extraction, AJobOfNoDocumentIsNamedWithTheFolderToChoose)
+{
+    const QString batchFolder = QStringLiteral("抄録の一括フォルダ");
+    s.SourceFolder = QStringLiteral("/data/dl");
+    s.InputFileName = QStringLiteral("/data/dl/dl.csv");
+    EXPECT_TRUE(NoDocumentMessage(s).contains(s.InputFileName)) << NoDocumentMessage(s).toStdString();
+    EXPECT_TRUE(NoDocumentMessage(s).contains(batchFolder));
+    s.ReopenWordData = 1; // a saved analysis reopened reads no document
+    EXPECT_EQ(NoDocumentMessage(s), QString());
+    s.ReopenWordData = 0;
+    // Documents counted but none recorded in folder 1: the folder chosen is named.
+    s.InputFileName.clear();
+    s.ItemCount = 2;
+    s.ItemFolders.set(2, 1, QStringLiteral("/data/other/AA00000001"));
+    EXPECT_TRUE(NoDocumentMessage(s).contains(QStringLiteral("：/data/dl\n"))) << NoDocumentMessage(s).toStdString();
+    s.ItemFolders.set(1, 2, QStringLiteral("/data/dl/AA00000002"));
+    EXPECT_EQ(NoDocumentMessage(s), QString());
+}
+
 // A document page far above a page's size (a sparse file an archive unpacks to 500 MB) is passed
 // over unread and named; the other documents are counted as before.
 TEST_F(Extraction, APageAboveItsBoundIsPassedOverAndNamed)
