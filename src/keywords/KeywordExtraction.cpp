@@ -19,6 +19,7 @@ namespace tovrin::keywords {
 namespace {
 const QString kUnneededMarker = QStringLiteral("/不要語/");
 const QString kSpace = QStringLiteral("　");
+const QString kCrLf = QStringLiteral("\r\n");
 const QString kPageFile = QStringLiteral("sel.htm");
 
 // The text and its folded copy, changed together: folding maps each character to one, so a
@@ -107,15 +108,37 @@ QString SlotFileName(int slot) { return QStringLiteral("_shiteiWD") + QString::n
 
 std::optional<SlotLists> ReadSlotFile(const QString& path)
 {
-    QString all; // the lines joined; an empty line adds nothing
-    if (!platform::forEachTableLine(path, [&all](const QString& line, int) {
-            all += line;
+    // The lines joined by CR LF, as the writer ends them, so a list on several lines keeps its
+    // words apart. The line end before a line that begins with the marker belongs to neither list:
+    // a file the program wrote reads back as its two lines.
+    SlotLists lists;
+    QString* list = &lists.designated;
+    bool marked = false;
+    int last = 0; // the last line that held a character
+    const auto lineEnds = [](QString& to, int n) {
+        for (int i = 0; i < n; ++i) to += kCrLf;
+    };
+    const auto read = platform::forEachTableLine(path, [&](const QString& line, int number) {
+        // Line ends from the end of the last line to the start of this one; an empty line is one more.
+        const int ends = number - std::max(last, 1);
+        last = number;
+        const qsizetype p = marked ? -1 : textFind(line, kUnneededMarker);
+        if (p < 0) {
+            lineEnds(*list, ends);
+            *list += line;
             return true;
-        }))
-        return std::nullopt;
-    const qsizetype p = textFind(all, kUnneededMarker);
-    if (p < 0) return SlotLists{};
-    return SlotLists{all.left(p), all.mid(p + kUnneededMarker.size())};
+        }
+        lineEnds(*list, p == 0 ? ends - 1 : ends);
+        *list += QStringView(line).left(p);
+        marked = true;
+        list = &lists.unneeded;
+        *list += QStringView(line).mid(p + kUnneededMarker.size());
+        return true;
+    });
+    if (!read) return std::nullopt;
+    if (!marked) return SlotLists{};
+    lineEnds(*list, *read - last); // the empty lines at the end
+    return lists;
 }
 
 bool WriteSlotFile(const QString& path, const SlotLists& lists)
@@ -354,6 +377,22 @@ void ExtractDocument(shared::SharedState& s, const QString& pageText, const QStr
     if (hooks.onPageStart) hooks.onPageStart(s.LineBuf.size());
     const QString text = s.LineBuf;
     CutWords(text, rules.cut, countWord, hooks.onChar);
+}
+
+namespace {
+const QString kNoDocument =
+    QStringLiteral("ワード分析は，抄録の一括フォルダ（MorvelのHTML形式ダウンロード）の文献を分析します。\n"
+                   "選ばれた入力には分析する文献がありません：%1\n"
+                   "開始画面で抄録の一括フォルダを選んでください。");
+} // namespace
+
+QString NoDocumentMessage(const shared::SharedState& s)
+{
+    if (s.ReopenWordData == 1) return {};
+    // The documents are those ExtractKeywords reads: entries 1 to ItemCount of folder 1.
+    for (int d = 1; d <= s.ItemCount; ++d)
+        if (!s.ItemFolders.at(1, d).isEmpty()) return {};
+    return kNoDocument.arg(s.InputFileName.isEmpty() ? s.SourceFolder : s.InputFileName);
 }
 
 ExtractionResult ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const ExtractionHooks& hooks)

@@ -27,7 +27,9 @@ struct SlotLists {
     QString unneeded;
 };
 QString SlotFileName(int slot); // "_shiteiWD" + slot
-// Nullopt when the file is missing or cannot be read; a file without the marker gives two empty lists.
+// The lists as written, their lines joined by CR LF (the line end before a line that begins with
+// the marker in neither). Nullopt when the file is missing or cannot be read; a file without the
+// marker gives two empty lists.
 std::optional<SlotLists> ReadSlotFile(const QString& path);
 // Replaces the file atomically; false when it cannot be written.
 bool WriteSlotFile(const QString& path, const SlotLists& lists);
@@ -94,6 +96,11 @@ struct ExtractionResult {
     int leftOut = 0;    // as KeywordCounter::leftOut
     QStringList unread; // the pages passed over (jobrunner::UnreadFileEntry), in document order
 };
+
+// What a new analysis says when its job holds no document to read (a download or a list was
+// chosen, not a batch folder): the input chosen and the batch folder to choose. Empty when the
+// job holds a document or the analysis is a saved one reopened.
+QString NoDocumentMessage(const shared::SharedState& state);
 
 // One document's cleaned text counted into the keyword table.
 void ExtractDocument(shared::SharedState& state, const QString& pageText, const QString& id, const KeywordRules& rules,

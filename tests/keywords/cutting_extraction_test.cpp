@@ -2,9 +2,11 @@
 #include "keywords/KeywordExtraction.h"
 #include "keywords/TextCompare.h"
 #include "keywords/WordCutter.h"
+#include "platform/Cp932.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -149,7 +151,7 @@ TEST(WordLists, NormalisesTheListBoxes)
     EXPECT_EQ(SplitWordList(many).size(), 1000);
 }
 
-TEST(SlotFile, KeepsBothListsAndJoinsLinesOnReading)
+TEST(SlotFile, KeepsBothListsAndTheirLines)
 {
     test::TempDir dir;
     const QString path = dir.file(QStringLiteral("_shiteiWD3.txt"));
@@ -157,25 +159,73 @@ TEST(SlotFile, KeepsBothListsAndJoinsLinesOnReading)
     ASSERT_TRUE(WriteSlotFile(path, {QStringLiteral("装置\n方法\n手段"), QStringLiteral("部材")}));
     EXPECT_EQ(test::readLines(path), (QStringList{QStringLiteral("装置"), QStringLiteral("方法"),
                                                   QStringLiteral("手段"), QStringLiteral("/不要語/部材")}));
-    const auto back = ReadSlotFile(path);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->designated, QStringLiteral("装置方法手段"));
-    EXPECT_EQ(back->unneeded, QStringLiteral("部材"));
-
     ASSERT_TRUE(WriteSlotFile(path, {QString(), QString()}));
     EXPECT_EQ(test::readLines(path), (QStringList{QString(), QStringLiteral("/不要語/")}));
 
-    dir.writeLines(QStringLiteral("plain.txt"), {QStringLiteral("装置,")});
-    const auto plain = ReadSlotFile(dir.file(QStringLiteral("plain.txt")));
-    ASSERT_TRUE(plain);
-    EXPECT_TRUE(plain->designated.isEmpty() && plain->unneeded.isEmpty());
+    // Files as editors and the program write them: each line of a list stays a line, joined by
+    // CR LF; the line end before a line that begins with the marker is in neither list.
+    const auto cp932 = [](const char16_t* t) { return platform::cp932::encode(QString::fromUtf16(t)); };
+    const auto utf8 = [](const char16_t* t) { return QString::fromUtf16(t).toUtf8(); };
+    const auto utf16 = [](const char16_t* t) {
+        return QByteArray(QStringEncoder(QStringConverter::Utf16LE)(QString::fromUtf16(t)));
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char16_t* designated;
+        const char16_t* unneeded;
+    } cases[] = {
+        {"one word a line, UTF-8, LF, no last line end",
+         utf8(u"クランクセンサ\nチェーンリング\nギヤボックス\n/不要語/\n試作品"),
+         u"クランクセンサ\r\nチェーンリング\r\nギヤボックス", u"\r\n試作品"},
+        {"written after a run", cp932(u"装置,方法,\r\n/不要語/部材,\r\n"), u"装置,方法,", u"部材,"},
+        {"an empty designated list", cp932(u"\r\n/不要語/部材,\r\n"), u"", u"部材,"},
+        {"two empty lists", cp932(u"\r\n/不要語/\r\n"), u"", u""},
+        {"empty lines in both lists", cp932(u"装置\r\n\r\n方法\r\n\r\n/不要語/部材\r\n\r\n"), u"装置\r\n\r\n方法\r\n",
+         u"部材\r\n"},
+        {"lone CRs", cp932(u"装置\r方法\r/不要語/部材\r材料"), u"装置\r\n方法", u"部材\r\n材料"},
+        {"the marker inside a line", cp932(u"装置\r\n方法/不要語/部材"), u"装置\r\n方法", u"部材"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8(u"装置,〜方法\n/不要語/部材"), u"装置,〜方法", u"部材"},
+        {"UTF-16 with its mark", "\xFF\xFE" + utf16(u"装置\r\n方法\r\n/不要語/部材\r\n\r\n"), u"装置\r\n方法",
+         u"部材\r\n"},
+        {"the marker in full width", cp932(u"装置\r\n／不要語／部材"), u"装置", u"部材"},
+        // Bad input reads as two empty lists.
+        {"empty", QByteArray(), u"", u""},
+        {"no marker", cp932(u"装置,\r\n方法,\r\n"), u"", u""},
+        {"a line of commas", cp932(u",,,,\r\n"), u"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lists = ReadSlotFile(dir.write(QStringLiteral("case.txt"), c.bytes));
+        ASSERT_TRUE(lists);
+        EXPECT_EQ(lists->designated, QString::fromUtf16(c.designated));
+        EXPECT_EQ(lists->unneeded, QString::fromUtf16(c.unneeded));
+    }
 
-    // A slot file saved by an editor in UTF-8 with its mark reads as the same lists.
-    const auto utf8 = ReadSlotFile(
-        dir.write(QStringLiteral("utf8.txt"), "\xEF\xBB\xBF" + QStringLiteral("装置,〜方法\n/不要語/部材").toUtf8()));
-    ASSERT_TRUE(utf8);
-    EXPECT_EQ(utf8->designated, QStringLiteral("装置,〜方法"));
-    EXPECT_EQ(utf8->unneeded, QStringLiteral("部材"));
+    // Boxes saved as a slot button saves them (the box's line ends are LF) come back as typed, and
+    // saved again give the same bytes.
+    const struct {
+        const char16_t* designated;
+        const char16_t* unneeded;
+    } boxes[] = {{u"樹脂\n接着剤\nフィルム", u""},
+                 {u"装置,方法,", u"部材,"},
+                 {u"", u"部材\n"},
+                 {u"装置\n\n", u"\n部材\n材料"},
+                 {u"", u""},
+                 {u"\n", u"\n"},
+                 {u"Kälteanlage\n𠮷野", u"Straße"}};
+    for (const auto& b : boxes) {
+        const SlotLists typed{QString::fromUtf16(b.designated), QString::fromUtf16(b.unneeded)};
+        SCOPED_TRACE((typed.designated + QLatin1Char('|') + typed.unneeded).toStdString());
+        ASSERT_TRUE(WriteSlotFile(path, typed));
+        const QByteArray bytes = test::readAll(path);
+        const auto back = ReadSlotFile(path);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(QString(back->designated).replace(QLatin1String("\r\n"), QLatin1String("\n")), typed.designated);
+        EXPECT_EQ(QString(back->unneeded).replace(QLatin1String("\r\n"), QLatin1String("\n")), typed.unneeded);
+        ASSERT_TRUE(WriteSlotFile(path, *back));
+        EXPECT_EQ(test::readAll(path), bytes);
+    }
 }
 
 TEST(PageCleaning, DropsMarkupLabelsAndOptionallyRemarks)
@@ -353,6 +403,26 @@ TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
     hooks.stop = [&] { return docs == 3; };
     EXPECT_TRUE(ExtractKeywords(s, rules, hooks).stopped);
     EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=1:AA00000001,")});
+}
+
+// A new analysis of a job that holds no document names what was chosen and the folder to choose.
+TEST_F(Extraction, AJobOfNoDocumentIsNamedWithTheFolderToChoose)
+{
+    const QString batchFolder = QStringLiteral("抄録の一括フォルダ");
+    s.SourceFolder = QStringLiteral("/data/dl");
+    s.InputFileName = QStringLiteral("/data/dl/dl.csv");
+    EXPECT_TRUE(NoDocumentMessage(s).contains(s.InputFileName)) << NoDocumentMessage(s).toStdString();
+    EXPECT_TRUE(NoDocumentMessage(s).contains(batchFolder));
+    s.ReopenWordData = 1; // a saved analysis reopened reads no document
+    EXPECT_EQ(NoDocumentMessage(s), QString());
+    s.ReopenWordData = 0;
+    // Documents counted but none recorded in folder 1: the folder chosen is named.
+    s.InputFileName.clear();
+    s.ItemCount = 2;
+    s.ItemFolders.set(2, 1, QStringLiteral("/data/other/AA00000001"));
+    EXPECT_TRUE(NoDocumentMessage(s).contains(QStringLiteral("：/data/dl\n"))) << NoDocumentMessage(s).toStdString();
+    s.ItemFolders.set(1, 2, QStringLiteral("/data/dl/AA00000002"));
+    EXPECT_EQ(NoDocumentMessage(s), QString());
 }
 
 // A document page far above a page's size (a sparse file an archive unpacks to 500 MB) is passed

@@ -381,8 +381,14 @@ bool QzpWebWDbun::pump()
 void QzpWebWDbun::runAnalysis()
 {
     if (m_running) return;
-    m_running = true;
     auto& s = session().state;
+    // A job of no document (a download chosen) is refused before anything changes: the lists,
+    // the slot file and the saved analysis stay as they are.
+    if (const QString none = NoDocumentMessage(s); !none.isEmpty()) {
+        session().io.dialogs.inform(none, s.ProductTitle, platform::Icon::Exclamation);
+        return;
+    }
+    m_running = true;
     m_frame1->hide();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct CursorBack {

@@ -2,6 +2,8 @@
 #include "platform/PageText.h"
 #include "ScriptRunner.h"
 #include "platform/Cp932.h"
+#include "support/DocFolderBuilder.h"
+#include "support/FrontDoor.h"
 #include "support/TempDir.h"
 
 #include <QJsonArray>
@@ -176,4 +178,54 @@ TEST(KeywordDrive, WordsTypedWithLinuxDashesFindTheWindowsForms)
     const QString hit = platform::readPageText(r.dir.file(QStringLiteral("data/work.htm"))).value_or(QString());
     // The page's "～" is found and marked with the word as the tree gives it.
     EXPECT_TRUE(hit.contains(S(u"<U><B>ばね〜座金</B></U>の構造"))) << hit.toStdString();
+}
+
+// The keyword analysis chosen from the statistics menu on an input of no document (a CSV
+// download): one message that names the download and the batch folder to choose, no closing page,
+// and the saved analysis left as it was. A batch whose documents have no page runs as always.
+TEST(KeywordDrive, AnalysisOfNoDocumentSaysSoAndKeepsTheSavedAnalysis)
+{
+    for (const bool download : {true, false}) {
+        SCOPED_TRACE(download ? "a download" : "a batch without pages");
+        test::TempDir dir;
+        const QString saved =
+            dir.writeLines(QStringLiteral("root/worddata.txt"),
+                           {dir.file(QStringLiteral("root/old")), S(u"軸受,2,AA10000001,AA10000002,")});
+        const QByteArray before = test::readAll(saved);
+        QStringList script;
+        if (download) {
+            dir.write(QStringLiteral("root/dl/dl.csv"),
+                      platform::cp932::encode(S(u"公報番号,公開日,出願人\r\n特開2026-1,令和8年1月8日,架空電機\r\n")));
+            script = test::startWindow(dir, dir.file(QStringLiteral("root/dl")), QStringLiteral("dl.csv"));
+        } else {
+            test::writeBatch(dir.file(QStringLiteral("root/batch")),
+                             {test::DocFolderBuilder(QStringLiteral("2026000001"))
+                                  .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２６－０００００１"))});
+            script = test::startWindow(dir, dir.file(QStringLiteral("root/batch")));
+        }
+        // "統計分析", "４．ワード分析", Enter on the keyword window ("処理実行").
+        script << QStringLiteral("click KEISIKI.Option7") << QStringLiteral("click KEISIKI.Command1")
+               << QStringLiteral("click QZTOKEI1.Command6");
+        if (download) script << QStringLiteral("answer OK");
+        script << QStringLiteral("key QzpWebWDbun Return") << QStringLiteral("dump QzpWebWDbun.WB1")
+               << QStringLiteral("dump QzpWebWDbun.Frame1");
+        const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("nothing"));
+        ASSERT_TRUE(run.ok) << run.error.toStdString();
+        const bool closingPage =
+            dumpOf(run.log, QStringLiteral("QzpWebWDbun.WB1")).value(QStringLiteral("visible")).toBool();
+        if (download) {
+            EXPECT_EQ(run.prompts.size(), 1) << run.prompts.join(u'|').toStdString();
+            const QString said = run.prompts.value(0);
+            EXPECT_TRUE(said.contains(dir.file(QStringLiteral("root/dl/dl.csv")))) << said.toStdString();
+            EXPECT_TRUE(said.contains(S(u"抄録の一括フォルダ"))) << said.toStdString();
+            EXPECT_FALSE(closingPage);
+            EXPECT_NE(run.state.value(QStringLiteral("KwDone")).toInt(), 1);
+            EXPECT_EQ(test::readAll(saved), before);
+        } else {
+            EXPECT_TRUE(run.prompts.isEmpty()) << run.prompts.join(u'|').toStdString();
+            EXPECT_TRUE(closingPage);
+            EXPECT_EQ(run.state.value(QStringLiteral("KwDone")).toInt(), 1);
+            EXPECT_EQ(test::readLines(saved), QStringList{dir.file(QStringLiteral("root/batch"))});
+        }
+    }
 }

@@ -107,7 +107,7 @@ TEST_F(KeywordWindowTest, SlotsArePagedSavedAndRead)
 
     child<QPushButton>(w, S(u"Command2"))->click(); // 20 → 1; slot 20 now exists with empty lists
     EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD1"));
-    EXPECT_EQ(designated->toPlainText(), S(u"樹脂接着剤フィルム"));
+    EXPECT_EQ(designated->toPlainText(), S(u"樹脂\n接着剤\nフィルム"));
     EXPECT_EQ(test::readLines(dir.file(S(u"prog/_shiteiWD20.txt"))), (QStringList{QString(), S(u"/不要語/")}));
     w->grab().save(S(u"/tmp/kw-window-rules.png"));
     // The rules frame stands centred; the wrapping boxes scroll only up and down; no grip.
@@ -118,6 +118,100 @@ TEST_F(KeywordWindowTest, SlotsArePagedSavedAndRead)
                   Qt::ScrollBarAlwaysOff);
     EXPECT_FALSE(child<QStatusBar>(w, S(u"sbStatusBar"))->isSizeGripEnabled());
     EXPECT_EQ(child<QStatusBar>(w, S(u"sbStatusBar"))->geometry().bottom(), w->height() - 1);
+}
+
+// A designated list one word a line, from a slot file an editor wrote or typed in the box and
+// paged away and back: the box shows the words on their lines, the run counts them as the same
+// words written with commas, and the slot keeps them apart.
+TEST_F(KeywordWindowTest, ListOnLinesKeepsItsWordsInTheBoxTheRunAndTheSlot)
+{
+    const QString words[] = {S(u"クランクセンサ"), S(u"チェーンリング"), S(u"ギヤボックス")};
+    const QString onLines = QStringList(std::begin(words), std::end(words)).join(QLatin1Char('\n'));
+    struct Run {
+        QString designated, unneeded; // the boxes before the run
+        QStringList tree, slot;
+    };
+    enum class Way { Commas, SlotFile, TypedAndPaged };
+    const auto run = [&](Way way) {
+        test::TempDir d;
+        test::TestSession t;
+        keywords::ui::registerWindows(t.windows);
+        auto& s = t.state();
+        s.ProgramFolder = d.mkdir(S(u"prog"));
+        s.DataFolder = d.path();
+        s.SourceFolder = d.mkdir(S(u"batch"));
+        // The designated words inside longer runs of katakana, which a glued list would leave whole.
+        const QString bodies[] = {S(u"クランクセンサユニットとチェーンリング"),
+                                  S(u"ギヤボックスカバーのクランクセンサ"), S(u"チェーンリングとギヤボックス"),
+                                  S(u"冷却ファンの試作品")};
+        for (int i = 1; i <= 4; ++i) {
+            const QString id = QStringLiteral("AB0000000%1").arg(i);
+            d.write(S(u"batch/") + id + S(u"/sel.htm"), page(bodies[i - 1]));
+            s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
+        }
+        s.ItemCount = 4;
+        if (way == Way::SlotFile) d.write(S(u"prog/_shiteiWD1.txt"), (onLines + S(u"\n/不要語/\n試作品")).toUtf8());
+        t.windows.show(QzpWebWDbun::kName);
+        auto* w = qobject_cast<QzpWebWDbun*>(t.windows.find(QzpWebWDbun::kName));
+        Run r;
+        if (!w) return r;
+        auto* designated = child<QPlainTextEdit>(w, S(u"Text1(0)"));
+        auto* unneeded = child<QPlainTextEdit>(w, S(u"Text1(1)"));
+        if (way == Way::Commas) {
+            designated->setPlainText(QStringList(std::begin(words), std::end(words)).join(QLatin1Char(',')));
+            unneeded->setPlainText(S(u"試作品"));
+        } else if (way == Way::TypedAndPaged) {
+            designated->setPlainText(onLines);
+            unneeded->setPlainText(S(u"試作品"));
+            child<QPushButton>(w, S(u"Command2"))->click();
+            child<QPushButton>(w, S(u"Command1"))->click();
+        }
+        r.designated = designated->toPlainText();
+        r.unneeded = unneeded->toPlainText();
+        if (way == Way::SlotFile) w->grab().save(S(u"/tmp/kw-window-list-on-lines.png"));
+        child<QPushButton>(w, S(u"Command3"))->click();
+        EXPECT_EQ(s.KwDone, 1);
+        r.tree = texts(w, 1);
+        r.slot = test::readLines(d.file(S(u"prog/_shiteiWD1.txt")));
+        return r;
+    };
+    const Run commas = run(Way::Commas);
+    for (const QString& w : words) EXPECT_TRUE(commas.tree.contains(w + S(u" (2)"))) << w.toStdString();
+    EXPECT_FALSE(commas.tree.join(u'|').contains(S(u"試作品")));
+    const QStringList slot{S(u"クランクセンサ,チェーンリング,ギヤボックス,"), S(u"/不要語/試作品,")};
+    EXPECT_EQ(commas.slot, slot);
+    for (const Way way : {Way::SlotFile, Way::TypedAndPaged}) {
+        SCOPED_TRACE(int(way));
+        const Run r = run(way);
+        EXPECT_EQ(r.designated, onLines);
+        EXPECT_EQ(r.unneeded, way == Way::SlotFile ? S(u"\n試作品") : S(u"試作品"));
+        EXPECT_EQ(r.tree, commas.tree) << r.tree.join(u'|').toStdString();
+        EXPECT_EQ(r.slot, slot);
+    }
+}
+
+// Slot files the program wrote (after a run; with an empty designated list) show as they always
+// did, and paging away and back leaves them byte for byte.
+TEST_F(KeywordWindowTest, PagingLeavesTheSlotFilesTheProgramWroteAsTheyAre)
+{
+    const QString first = dir.writeLines(S(u"prog/_shiteiWD1.txt"), {S(u"装置,方法,"), S(u"/不要語/部材,")});
+    const QString second = dir.writeLines(S(u"prog/_shiteiWD2.txt"), {QString(), S(u"/不要語/部材,材料,")});
+    const QByteArray firstBytes = test::readAll(first), secondBytes = test::readAll(second);
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* designated = child<QPlainTextEdit>(w, S(u"Text1(0)"));
+    auto* unneeded = child<QPlainTextEdit>(w, S(u"Text1(1)"));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(designated->toPlainText(), S(u"装置,方法,"));
+        EXPECT_EQ(unneeded->toPlainText(), S(u"部材,"));
+        child<QPushButton>(w, S(u"Command2"))->click();
+        EXPECT_EQ(designated->toPlainText(), QString());
+        EXPECT_EQ(unneeded->toPlainText(), S(u"部材,材料,"));
+        child<QPushButton>(w, S(u"Command1"))->click();
+    }
+    EXPECT_EQ(test::readAll(first), firstBytes);
+    EXPECT_EQ(test::readAll(second), secondBytes);
+    EXPECT_TRUE(ts.dialogs.messages().isEmpty());
 }
 
 TEST_F(KeywordWindowTest, RunOverMoreWordsThanTheTableTellsWhatWasLeftOut)
