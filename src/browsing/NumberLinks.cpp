@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/Letters.h"
+#include "shared/DigitGroups.h"
 #include "shared/EraDate.h"
 #include "shared/NarrowText.h"
 #include "shared/ServiceHosts.h"
@@ -333,6 +334,39 @@ private:
     std::vector<char16_t> m_rev;
 };
 
+// Whether the character at `p` ends a number. A tab or any other control character ends it as
+// a blank does (cells of a spreadsheet row, "US5918273\tEP0712864"), and so does a double quote
+// (a spreadsheet's cell of several lines, "\"EP0712864\nUS6322510\""); both stay in the text.
+// "〜" (narrowed "~", as the Windows "～") and "、" (narrowed "､") part numbers as "," does:
+// "特開2025-033301〜特開2025-033303、WO2023/045678" holds three. A bracket ends a number
+// too: "特開2026-055501(P2026-055501A)" links the publication, its bracketed form stays text.
+bool separatorAt(const Unscanned& rest, qsizetype p)
+{
+    static const QString kBr = QStringLiteral("<BR>");
+    const char16_t ch = rest.at(p);
+    return ch <= u' ' || ch == u',' || ch == u'"' || ch == u'｜' || ch == u'|' || ch == u'~' || ch == u'(' ||
+           ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
+}
+
+bool isDigit(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
+
+// Where the digits of the number at `start` end when they are written in groups of three
+// ("US5,918,273", "米国特許第5,918,273号"): just past the last group, whose commas are then no
+// separators; -1 when its first digits are not so written.
+qsizetype groupedDigitsEnd(const Unscanned& rest, qsizetype start)
+{
+    qsizetype first = start;
+    while (first < rest.size() && !isDigit(rest.at(first)) && (first == start || !separatorAt(rest, first))) ++first;
+    if (first >= rest.size() || !isDigit(rest.at(first))) return -1;
+    // Only digits and commas can belong to the groups; no keyword starts among them, so the
+    // scan goes on past them and the text is still read once.
+    QString digits;
+    for (qsizetype k = first; k < rest.size() && (isDigit(rest.at(k)) || rest.at(k) == u','); ++k)
+        digits += QChar(rest.at(k));
+    const qsizetype end = shared::digitGroupsEnd(digits, 0);
+    return end < 0 ? -1 : first + end;
+}
+
 // Puts `mid` between `out` and `rest` and takes out the blanks at a hyphen this makes. Neither
 // side has any before, and the text they were cut from had none; so a run of blanks at the
 // edge of `out` or `rest` has no hyphen on its far side, and only the runs that `mid` holds or
@@ -449,15 +483,6 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
                                          QStringLiteral("実案"), QStringLiteral("US"),   QStringLiteral("EP"),
                                          QStringLiteral("WO"),   QStringLiteral("再表"), QStringLiteral("特表"),
                                          QStringLiteral("実表")};
-    static const QString kBr = QStringLiteral("<BR>");
-    // "〜" (narrowed "~", as the Windows "～") and "、" (narrowed "､") part numbers as "," does:
-    // "特開2025-033301〜特開2025-033303、WO2023/045678" holds three. A bracket ends a number
-    // too: "特開2026-055501(P2026-055501A)" links the publication, its bracketed form stays text.
-    const auto separatorAt = [](const Unscanned& rest, qsizetype p) {
-        const char16_t ch = rest.at(p);
-        return ch == u' ' || ch == u',' || ch == u'\r' || ch == u'\n' || ch == u'｜' || ch == u'|' || ch == u'~' ||
-               ch == u'(' || ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
-    };
     // The character `back` places before position p of `rest` (`out` holds what went before).
     const auto charBefore = [](const QString& out, const Unscanned& rest, qsizetype p, qsizetype back) -> char16_t {
         const qsizetype i = p - back;
@@ -528,13 +553,16 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
             start = 2;
         }
         if (!country.isEmpty()) start -= 2;
+        // A US number written in groups of three is read whole, shown as written and linked
+        // without its commas; every other comma parts numbers.
+        const bool us = which == 7 || country == QLatin1String("US");
+        const qsizetype groupsEnd = us ? groupedDigitsEnd(rest, start) : -1;
         qsizetype end = start + 1;
-        while (end < rest.size() && !separatorAt(rest, end)) ++end;
+        while (end < rest.size() && (end < groupsEnd || !separatorAt(rest, end))) ++end;
         NumberState n;
         n.country = country;
-        for (qsizetype p = start; p < end; ++p)
-            if (rest.at(p) >= u' ') n.cut += QChar(rest.at(p));
-        n.number = n.cut;
+        for (qsizetype p = start; p < end; ++p) n.cut += QChar(rest.at(p));
+        n.number = us ? shared::joinDigitGroups(n.cut) : n.cut;
         normalise(n);
         QString link;
         const LinkStatus status = makeLink(n, c, servers, &link);

@@ -45,9 +45,10 @@ struct LinkRun {
 QString PrepareLinkText(const QString& text, bool anchors);
 
 // Finds every patent number in the text and puts its link in its place. A number ends at a
-// blank, ",", "、", "〜", "|", "(" or a line end; "米国特許…" and "欧州特許…" are US and EP numbers,
-// another country's patent stays as it stands; a WO number keeps its own form for the outside
-// services.
+// blank, a tab or other control character, ",", "、", "〜", "|", "(", a double quote or a line
+// end, each kept in the text; a US number written in groups of three ("US5,918,273") is read
+// whole. "米国特許…" and "欧州特許…" are US and EP numbers, another country's patent stays as
+// it stands; a WO number keeps its own form for the outside services.
 LinkRun BuildNumberLinks(const QString& text, const LinkChoices& choices, const LinkServers& servers);
 
 } // namespace tovrin::browsing

@@ -1,6 +1,7 @@
 #include "citation/CitationTargets.h"
 
 #include "platform/FileRead.h"
+#include "shared/DigitGroups.h"
 #include "shared/NarrowText.h"
 #include "shared/NumberText.h"
 
@@ -20,40 +21,6 @@ bool allDigits(QStringView t)
     for (const QChar c : t)
         if (!isDigit(c)) return false;
     return !t.isEmpty();
-}
-
-// "10,987,654" → "10987654": the commas of a number written in groups of three (a first group
-// of one to three digits, then groups of exactly three) go; every other comma stays.
-QString joinDigitGroups(const QString& text)
-{
-    const qsizetype n = text.size();
-    auto digitAt = [&](qsizetype k) { return k < n && isDigit(text.at(k)); };
-    QString out;
-    out.reserve(n);
-    qsizetype i = 0;
-    while (i < n) {
-        if (!digitAt(i)) {
-            out += text.at(i++);
-            continue;
-        }
-        qsizetype end = i;
-        while (digitAt(end)) ++end;
-        if (end - i <= 3 && (i == 0 || text.at(i - 1) != u',')) {
-            qsizetype grouped = end;
-            while (grouped < n && text.at(grouped) == u',' && digitAt(grouped + 1) && digitAt(grouped + 2) &&
-                   digitAt(grouped + 3) && !digitAt(grouped + 4))
-                grouped += 4;
-            if (grouped > end) {
-                for (qsizetype k = i; k < grouped; ++k)
-                    if (text.at(k) != u',') out += text.at(k);
-                i = grouped;
-                continue;
-            }
-        }
-        out += QStringView(text).mid(i, end - i);
-        i = end;
-    }
-    return out;
 }
 
 // An eight-digit US patent (granted since 2018: 10,000,000 on). Eight digits from 19000000 on
@@ -110,7 +77,7 @@ TargetList ParseTargetNumbers(const QString& input, bool normalise)
     // What is typed in full width ("ＲＥ４９０１２Ｅ１") reads as its narrow form on the run
     // too; only the load upper-cases.
     QString text = normalise ? shared::narrowUpper(input) : shared::ToHalfWidth(input);
-    text = joinDigitGroups(text);
+    text = shared::joinDigitGroups(text);
     if (normalise) text.replace(QLatin1Char(','), QLatin1Char(' '));
     for (QChar& c : text)
         if (c.unicode() < u' ') c = QLatin1Char(' ');

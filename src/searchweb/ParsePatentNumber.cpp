@@ -109,11 +109,13 @@ void searchKeywords(QString& w, QString& asOfDate, std::vector<PatentNumberItem>
                 continue;
             }
         }
-        // End of the number: the first character above ":" from s + 3 + L on, or a bracket (a
-        // publication followed by its bracketed form, "特開2026-055501(P2026-055501A)").
+        // End of the number: the first character above ":" from s + 3 + L on, a bracket (a
+        // publication followed by its bracketed form, "特開2026-055501(P2026-055501A)") or a
+        // double quote (a spreadsheet's cell of several lines, "\"WO98/33150\n特開2004-118820\"").
         int end = s + 51;
         for (int j = s + 3 + L; j <= s + 50 && j <= w.size(); ++j) {
-            if (w.at(j - 1) > QLatin1Char(':') || w.at(j - 1) == QLatin1Char('(')) {
+            const QChar c = w.at(j - 1);
+            if (c > QLatin1Char(':') || c == QLatin1Char('(') || c == QLatin1Char('"')) {
                 end = j;
                 break;
             }

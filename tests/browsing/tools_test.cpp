@@ -4,6 +4,8 @@
 #include "browsing/QuestionBuilder.h"
 #include "platform/Cp932.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -55,7 +57,37 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
              "EP0512345</A> <BR>\r\n")},
         {u"EP512345A1", {2, 3}, QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=EP0512345&CY=ep&LG=en&DB=EPD ")},
         {u"USP5123123B1 USPTO", {2, 3}, usGrant(QStringLiteral("5123123")) + QStringLiteral("  USTO")},
-        {u"US5,123,123", {2, 3}, usGrant(QStringLiteral("5")) + QStringLiteral(" ,123,123")},
+        // A US number written in groups of three is read whole and shown as written; any other
+        // comma parts numbers, and a grouped count elsewhere stays text.
+        {u"US5,123,123", {2, 3}, usGrant(QStringLiteral("5123123")) + QStringLiteral(" ")},
+        {u"US5,918,273", {2, 3}, usGrant(QStringLiteral("5918273")) + QStringLiteral(" ")},
+        {u"米国特許第６，３２２，５１０号", {2, 3}, usGrant(QStringLiteral("6322510")) + QStringLiteral(" ")},
+        {u"米国特許第５，９１８，２７３号明細書",
+         {1, 3},
+         QStringLiteral("<A HREF=\"") + usGrant(QStringLiteral("5918273")) +
+             QStringLiteral("\" target=\"_blank\">米国特許第5,918,273号明細書</A> <BR>\r\n")},
+        {u"米国特許第6,322,510号、1,250件、US5,918,273B1,US1,2345",
+         {2, 3},
+         usGrant(QStringLiteral("6322510")) + QStringLiteral(" ､1,250件､") + usGrant(QStringLiteral("5918273")) +
+             QStringLiteral(" ,") + usGrant(QStringLiteral("1")) + QStringLiteral(" ,2345")},
+        {u"US5918273,US6322510",
+         {2, 3},
+         usGrant(QStringLiteral("5918273")) + QStringLiteral(" ,") + usGrant(QStringLiteral("6322510")) +
+             QStringLiteral(" ")},
+        {u"US5918273,918,274", {2, 3}, usGrant(QStringLiteral("5918273")) + QStringLiteral(" ,918,274")},
+        {u"特開2001-071530,特開2001-071531",
+         {2, 3},
+         QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=JP101071530&CY=ep&LG=en&DB=PAJ ,"
+                        "http://v3.espacenet.com/dips/viewer?PN=JP101071531&CY=ep&LG=en&DB=PAJ ")},
+        // A spreadsheet puts a cell of several lines in double quotes: a quote ends a number and
+        // stays text.
+        {u"\"EP0712864\nUS6322510\"",
+         {2, 3},
+         QStringLiteral("\"http://v3.espacenet.com/dips/viewer?PN=EP0712864&CY=ep&LG=en&DB=EPD \n") +
+             usGrant(QStringLiteral("6322510")) + QStringLiteral(" \"")},
+        // Only separators: nothing to link.
+        {u"\t\t,,\"\"\t\"", {1, 3}, QStringLiteral("\t\t,,\"\"\t\"<BR>\r\n")},
+        {u"\t,\t\"", {2, 4}, QStringLiteral("\t,\t\"")},
         {u"USB EPO", {2, 3}, QStringLiteral("USB EPO")},
         {u"US2003/0123456",
          {2, 4},
@@ -178,6 +210,48 @@ TEST(NumberLinks, NoBreakSpacesAndLineSeparatorsAsBlanksAndLineEnds)
         EXPECT_EQ(run.text, plain.text) << run.text.toStdString();
         EXPECT_EQ(run.text.count(QStringLiteral("http://")), c.links);
         EXPECT_EQ(run.text.count(QStringLiteral("<BR>")), c.breaks);
+    }
+}
+
+namespace {
+// The anchors of a linked text, in order.
+QStringList anchorsOf(const QString& text)
+{
+    static const QRegularExpression anchor(QStringLiteral("<A HREF=[^>]*>[^<]*</A>"));
+    QStringList out;
+    for (auto it = anchor.globalMatch(text); it.hasNext();) out << it.next().captured();
+    return out;
+}
+} // namespace
+
+// Rows of a spreadsheet (cells parted by tabs, rows by CR LF) and of a word-processor table
+// (rows ended by a lone CR) give the links and labels of the same numbers parted by blanks; the
+// tabs stay in the text, between the addresses.
+TEST(NumberLinks, SpreadsheetAndTableRowsLinkEachCell)
+{
+    const QStringList numbers = {QStringLiteral("US5918273"),       QStringLiteral("EP0712864"),
+                                 QStringLiteral("WO98/33150"),      QStringLiteral("特開平8-251904"),
+                                 QStringLiteral("特表2004-118820"), QStringLiteral("US6322510"),
+                                 QStringLiteral("EP512345A1"),      QStringLiteral("ＷＯ２００５／０１２３４５")};
+    const LinkRun plain = BuildNumberLinks(numbers.join(QLatin1Char(' ')), pick({1, 3}), kServers);
+    const QStringList anchors = anchorsOf(plain.text);
+    ASSERT_EQ(anchors.size(), numbers.size()) << plain.text.toStdString();
+    const QStringList urls = BuildNumberLinks(numbers.join(QLatin1Char(' ')), pick({2, 3}), kServers)
+                                 .text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(urls.size(), numbers.size());
+    for (const QString rowEnd : {QStringLiteral("\r\n"), QStringLiteral("\r")}) {
+        SCOPED_TRACE(rowEnd == QLatin1String("\r") ? "word-processor table" : "spreadsheet rows");
+        QString rows, urlRows;
+        for (qsizetype i = 0; i < numbers.size(); ++i) {
+            const QString after = i % 4 == 3 ? rowEnd : QStringLiteral("\t");
+            rows += numbers[i] + after;
+            urlRows += urls[i] + QLatin1Char(' ') + after;
+        }
+        const LinkRun run = BuildNumberLinks(rows, pick({1, 3}), kServers);
+        EXPECT_EQ(run.status, LinkStatus::Done);
+        EXPECT_EQ(anchorsOf(run.text).join(QLatin1Char('\n')).toStdString(),
+                  anchors.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(BuildNumberLinks(rows, pick({2, 3}), kServers).text.toStdString(), urlRows.toStdString());
     }
 }
 

@@ -180,10 +180,13 @@ TEST(AbstractsFromNumbers, EntitiesAndAddressParts)
     EXPECT_EQ(StripTitleTags(QStringLiteral("<B>給紙&amp;排紙</B>")), QStringLiteral("給紙&排紙"));
     EXPECT_EQ(tovrin::shared::urlPart(QStringLiteral("AA93001#23")), QStringLiteral("AA93001%2323"));
     EXPECT_EQ(tovrin::shared::urlPart(QStringLiteral("a\"b&c/d")), QStringLiteral("a%22b%26c%2Fd"));
-    // A serial that holds "#" or a quote cannot end the address or the attribute.
-    const auto r = linksOf(QStringLiteral("特開平4-5\"#6"));
-    EXPECT_FALSE(r.fragment.contains(QStringLiteral("005\"")));
-    EXPECT_TRUE(r.fragment.contains(QStringLiteral("JP04005%22%236A\"")));
+    // A serial that holds "#" cannot end the address; a quote ends the number (a spreadsheet's
+    // quoted cell), so it reaches neither the address nor the attribute.
+    auto r = linksOf(QStringLiteral("特開平4-5#6"));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("JP040005%236A\""))) << r.fragment.toStdString();
+    r = linksOf(QStringLiteral("特開平4-5\"#6"));
+    EXPECT_FALSE(r.fragment.contains(QStringLiteral("%22")));
+    EXPECT_TRUE(r.fragment.contains(QStringLiteral("JP04000005A\""))) << r.fragment.toStdString();
 }
 
 TEST(AbstractsFromNumbers, SettingsKeysAtTheStartOfALine)

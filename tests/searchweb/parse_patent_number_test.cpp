@@ -162,9 +162,29 @@ TEST(ParsePatentNumber, WesternYearBounds)
     }
 }
 
+// A spreadsheet puts a cell of several lines in double quotes: a quote ends a number.
+TEST(ParsePatentNumber, QuotedCellsOfASpreadsheet)
+{
+    const auto items = ParsePatentNumber(QStringLiteral(
+        "特開平5-123\r\n\"WO98/33150\n特開2004-118820\"\r\n\"特表2005-501234\"\t\"特許第２５１２３４５号\""));
+    QStringList designations;
+    for (const auto& item : items) designations << item.Designation;
+    EXPECT_EQ(designations, (QStringList{QStringLiteral("特開平5-123"), QStringLiteral("WO98/33150"),
+                                         QStringLiteral("特開2004-118820"), QStringLiteral("特表2005-501234"),
+                                         QStringLiteral("特許第2512345")}));
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(SplitPatentNumber(items[2]).Serial, QStringLiteral("118820"));
+}
+
 TEST(ParsePatentNumber, ListIsBounded)
 {
     QString text;
     for (int i = 0; i < kMaxPatentNumbers + 5; ++i) text += QStringLiteral("特開5-%1 ").arg(i);
     EXPECT_EQ(int(ParsePatentNumber(text).size()), kMaxPatentNumbers);
+    // Quoted cells of a spreadsheet column: the first numbers, each without its quote.
+    text.clear();
+    for (int i = 0; i < kMaxPatentNumbers + 5; ++i) text += QStringLiteral("\"特開5-%1\"\r\n").arg(i);
+    const auto items = ParsePatentNumber(text);
+    ASSERT_EQ(int(items.size()), kMaxPatentNumbers);
+    EXPECT_EQ(items.back().Designation, QStringLiteral("特開5-%1").arg(kMaxPatentNumbers - 1));
 }

@@ -1159,6 +1159,13 @@ const std::vector<NumberListForm>& numberListForms()
         // A row of a mail or a web page: no-break spaces; lines a word processor ends.
         {"separated by no-break spaces (U+00A0)", QString(QChar(0x00A0))},
         {"a number a line, line separators (U+2028)", QString(QChar(0x2028))},
+        // Copied from a spreadsheet or a word processor's table: cells parted by tabs, a cell of
+        // two lines in quotes.
+        {"spreadsheet rows: tabs, CR LF", QStringLiteral("\t"), Bracket::None, 0, false, QStringLiteral("\r\n")},
+        {"word-processor table: tabs, lone CR", QStringLiteral("\t"), Bracket::None, 0, false, QStringLiteral("\r")},
+        {"spreadsheet column, a quoted cell of two lines", QStringLiteral("\r\n"), Bracket::None, 0, false, {}, true},
+        {"spreadsheet row, a quoted cell of two lines: tabs, LF", QStringLiteral("\t"), Bracket::None, 0, false,
+         QStringLiteral("\n"), true},
     };
     return forms;
 }
@@ -1193,10 +1200,22 @@ NumberList numberList(const NumberListForm& form, bool us)
             number + S("<BR>【発明の名称】") + r.title + S("</BODY></HTML>"));
     }
     if (us) items << QStringLiteral("US10123458");
+    QStringList cells = items;
+    if (form.quotedCell) {
+        const QString first = cells.takeFirst();
+        cells.first() = QLatin1Char('"') + first + QLatin1Char('\n') + cells.first() + QLatin1Char('"');
+    }
     QString list;
-    for (qsizetype i = 0; i < items.size(); ++i)
-        list += items[i] + (i == 1 && form.range ? QString(QChar(form.range)) : form.separator);
-    out.text = S("髙橋メモ：") + (form.separator.contains(QLatin1Char('\n')) ? form.separator : QString()) + list;
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        list += cells[i];
+        if (i == 1 && form.range) list += QChar(form.range);
+        else if (!form.rowEnd.isEmpty() && (i % 2 == 1 || i + 1 == cells.size())) list += form.rowEnd;
+        else list += form.separator;
+    }
+    const QString lineEnd = !form.rowEnd.isEmpty()                       ? form.rowEnd
+                            : form.separator.contains(QLatin1Char('\n')) ? form.separator
+                                                                         : QString();
+    out.text = S("髙橋メモ：") + lineEnd + list;
     std::sort(out.publications.records.begin(), out.publications.records.end(),
               [](const Record& a, const Record& b) { return a.number < b.number; });
     out.all = out.publications;

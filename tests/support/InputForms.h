@@ -321,10 +321,16 @@ QByteArray ledgerBytes(const std::vector<LedgerPatent>& patents, const CsvForm& 
 
 struct NumberListForm {
     const char* name;
-    QString separator;               // between the numbers: "\r\n", "\n", "、", "，", U+00A0, U+2028
+    QString separator;               // between the numbers: "\r\n", "\n", "、", "，", U+00A0, U+2028, "\t"
     Bracket bracket = Bracket::None; // each publication followed by its bracketed form ("(P2026-055501A)")
     char16_t range = 0; // the second and third numbers joined by this mark ("〜" U+301C as Linux types it, "～" U+FF5E)
     bool fullWidth = false; // the numbers in full-width digits ("特開２０２６－０５５５０１")
+    // Rows of two cells, as a spreadsheet or a word-processor table copies them: the separator
+    // parts the cells, this ends each row ("\r\n", a lone "\r"); empty: no rows.
+    QString rowEnd = {};
+    // The first two numbers in one cell on two lines, quoted as a spreadsheet copies such a cell
+    // ("\"特開2026-060123\n特開2025-033301\"").
+    bool quotedCell = false;
 };
 const std::vector<NumberListForm>& numberListForms();
 // A user's note ("髙橋メモ：") and a list of three publications, two of 2026, not in number

@@ -255,6 +255,28 @@ TEST(QzpWebAb, LatinWordsAndWrittenOutFormsDoNotEndTheRun)
     EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
 }
 
+// A column copied from a spreadsheet: a cell of two lines comes in double quotes, which end its
+// numbers and are no part of a key.
+TEST(QzpWebAb, AQuotedCellOfASpreadsheetColumnAsksEachNumber)
+{
+    test::LoopbackServer server;
+    const QByteArray paths[] = {"/pat_www/document?AA93000123/sel.htm-S0001/",
+                                "/pat_www/document?OO98033150/sel.htm-S0001/",
+                                "/pat_www/document?AA04118820/sel.htm-S0001/"};
+    for (const QByteArray& path : paths) server.on(path, {200, documentPage(QStringLiteral("特開平5-123"))});
+    AbRun r(server.hostPort(), QStringLiteral("特開平5-123\r\n\"WO98/33150\n特開2004-118820\"\r\n"));
+    r.ts.dialogs.queue(QStringLiteral("OK"));
+    r.run();
+    QList<QByteArray> asked;
+    for (const auto& q : server.requests) asked << q.path;
+    EXPECT_EQ(asked, (QList<QByteArray>{paths[0], paths[1], paths[2]}));
+    EXPECT_EQ(r.ts.dialogs.messages(), QStringList{QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n")});
+    const auto text = platform::readTextFile(r.output);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->contains(QStringLiteral("　　 3/3　　")));
+    EXPECT_FALSE(text->contains(QStringLiteral("118820\"")));
+}
+
 TEST(QzpWebAb, KeyIsPercentEncodedInTheRequest)
 {
     test::LoopbackServer server;
