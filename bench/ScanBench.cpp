@@ -1,11 +1,15 @@
-// Scans over a page's tags and records on hostile pages, against one pass over the same page:
-// many thousands of unclosed "<a " and "<img " (the scripted links of PatWebF, the Morvel
-// picture search), records without an "<HR>" (the claims-merged page's cuts), one Morvel record
-// of many lines (its cut and the look for drawings that need a server), an abstract of many
-// scripted links (PatWebF's removal of them), a page of many attributes (the page head scan) and
-// a record of many image tags before one ">" (the split's look for the clip image). Each is run
-// at three sizes whose pages stay within a core's L2 and fitted (Complexity): linear in the
-// page's size, a small multiple of the read. A page and a download made of line ends (the start window's classification, the
+// Scans over a page's tags and records on hostile pages, each against the same routine on a
+// plain page of the same size (or the same marks): many thousands of unclosed "<a " and "<img "
+// (the scripted links of PatWebF, the Morvel picture search) against the same tags closed,
+// records without an "<HR>" (the claims-merged page's cuts) against records that open with one,
+// one Morvel record of many lines (its cut and the look for drawings that need a server) against
+// the same record on one line, an abstract of many scripted links (PatWebF's removal of them)
+// against as many links to an address, a page of many attributes in one tag (the page head scan)
+// against the same attributes five to a "<meta", and a record of many image tags before one ">"
+// (the split's look for the clip image) against the same bytes as text. Each is run at three
+// sizes whose pages stay within a core's L2, its plain twin taking more than a millisecond at the
+// largest, and fitted (Complexity): linear in the page's size, a small multiple of the plain
+// page. A page and a download made of line ends (the start window's classification, the
 // applicant statistics' reading) are measured against the same bytes as blanks on one line, as
 // are the statistics and the family run's ledger on "x" and " " lines and the Patent Web print
 // on a page of line ends, of "x" lines and of " " lines. The keyword cleaner on nested "<BR>"s,
@@ -56,74 +60,81 @@ using namespace tovrin;
 
 namespace {
 
-QString unclosedTags(qint64 n)
+// Each hostile page below has a plain twin of the same size (or the same marks) for the same
+// routine: the yardstick its row is measured against.
+
+// `n` "<a " and "<img " tags never closed; plain, each closed (the blank after it a ">").
+QString unclosedTags(qint64 n, bool plain = false)
 {
+    const QString mark =
+        plain ? QStringLiteral("<a title=x%1><img alt=y>") : QStringLiteral("<a title=x%1 <img alt=y ");
     QString page;
-    for (qint64 i = 0; i < n; ++i) page += QStringLiteral("<a title=x%1 <img alt=y ").arg(i);
+    for (qint64 i = 0; i < n; ++i) page += mark.arg(i);
     return page;
 }
 
-QStringList recordsWithoutSeparators(qint64 n)
+// `n` records without an "<HR>"; plain, each opening with one in place of four letters.
+QStringList recordsWithoutSeparators(qint64 n, bool plain = false)
 {
+    const QString line = plain ? QStringLiteral("<HR><B>Record %1</B> text of record")
+                               : QStringLiteral("<B>Record %1</B> text of the record");
     QStringList lines{QStringLiteral("<HTML><HEAD></HEAD><BODY>")};
-    for (qint64 i = 0; i < n; ++i) lines << QStringLiteral("<B>Record %1</B> text of the record").arg(i);
+    for (qint64 i = 0; i < n; ++i) lines << line.arg(i);
     lines << QStringLiteral("</BODY></HTML>");
     return lines;
 }
 
-// One Morvel record of `n` lines (each a line of its abstract), as QzpWeb3 reads it.
-QStringList oneLongMorvelRecord(qint64 n)
+// One Morvel record of `n` lines (each a line of its abstract), as QzpWeb3 reads it; plain, the
+// same abstract on one line (each line end two blanks).
+QByteArray morvelPageBytes(qint64 n, bool plain = false)
 {
-    QStringList lines{QStringLiteral("<HTML><BODY>"), QStringLiteral("<A HREF=x>前の抄録</A> 【要約】")};
-    for (qint64 i = 0; i < n; ++i) lines << QStringLiteral("abstract text line %1 of the record").arg(i);
-    lines << QStringLiteral("<HR>") << QStringLiteral("</BODY></HTML>");
-    return lines;
+    QStringList abstract;
+    for (qint64 i = 0; i < n; ++i) abstract << QStringLiteral("abstract text line %1 of the record").arg(i);
+    const QStringList lines{QStringLiteral("<HTML><BODY>"), QStringLiteral("<A HREF=x>前の抄録</A> 【要約】"),
+                            abstract.join(plain ? QStringLiteral("  ") : QStringLiteral("\r\n")),
+                            QStringLiteral("<HR>"), QStringLiteral("</BODY></HTML>")};
+    return platform::cp932::encode(lines.join(QStringLiteral("\r\n")));
 }
 
-// An abstract of `n` scripted links ("More"), as PatWebF renders a record.
-QString scriptedLinkRecord(qint64 n)
+// An abstract of `n` scripted links ("More"), as PatWebF renders a record; plain, as many
+// links to an address, which stay.
+QString scriptedLinkRecord(qint64 n, bool plain = false)
 {
+    const QString word = plain ? QStringLiteral("word %1 <a href=/more/xy.html>More</a> ")
+                               : QStringLiteral("word %1 <a href=# onClick=x()>More</a> ");
     QString text = QStringLiteral("<A NAME=\"US5123456\"></A><B>US5123456</B> <P>");
-    for (qint64 i = 0; i < n; ++i) text += QStringLiteral("word %1 <a href=# onClick=x()>More</a> ").arg(i);
+    for (qint64 i = 0; i < n; ++i) text += word.arg(i);
     return text + QStringLiteral("<P>");
 }
 
 // A record of `n` "<IMG " tags before one ">", the named image after it: the split's look for
 // the clip image (run by bench/run-scans with the heap kept, as a split of many records keeps it).
-QString imageTagRecord(qint64 n)
+// Plain, the same bytes as text (each "<" a letter).
+QString imageTagRecord(qint64 n, bool plain = false)
 {
+    const QString mark = plain ? QStringLiteral("xIMG alt=p%1 ") : QStringLiteral("<IMG alt=p%1 ");
     QString text = QStringLiteral("<HR><CENTER><B>US5123456 B1</B></CENTER>");
-    for (qint64 i = 0; i < n; ++i) text += QStringLiteral("<IMG alt=p%1 ").arg(i);
+    for (qint64 i = 0; i < n; ++i) text += mark.arg(i);
     return text + QStringLiteral("> <IMG NAME=\"clip\" width=300 height=200 SRC=\"/c.gif\"> <B>Abstract:</B> text");
 }
 
-// A page whose first tag holds `n` * 5 attributes.
-QByteArray attributePage(qint64 n)
+// A page whose first tag holds `n` * 5 attributes; plain, the same attributes five to a "<meta"
+// of the head (whose attributes the scan keeps, to find a label among them).
+QByteArray attributePage(qint64 n, bool plain = false)
 {
-    QByteArray page = "<html";
-    for (qint64 i = 0; i < n * 5; ++i) page += " data-a" + QByteArray::number(i % 100) + "=v";
-    return page + "><head><meta charset=utf-8></head><body>x</body></html>";
+    QByteArray page = plain ? "<html><head>" : "<html";
+    for (qint64 i = 0; i < n * 5; ++i) {
+        if (plain && i % 5 == 0) page += i ? "><meta" : "<meta";
+        page += " data-a" + QByteArray::number(i % 100) + "=v";
+    }
+    return page + (plain ? "><meta charset=utf-8></head><body>x</body></html>"
+                         : "><head><meta charset=utf-8></head><body>x</body></html>");
 }
 
-// The yardsticks: reading each page, its CP932 bytes decoded as a reader takes them.
-void BM_ReadTagPage(benchmark::State& state)
+// Each routine on a hostile page (the row) and on its plain twin (the yardstick), `plain` telling.
+void tagsScan(benchmark::State& state, bool plain)
 {
-    const QByteArray bytes = platform::cp932::encode(unclosedTags(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_ReadRecordPage(benchmark::State& state)
-{
-    const QByteArray bytes =
-        platform::cp932::encode(recordsWithoutSeparators(state.range(0)).join(QStringLiteral("\r\n")));
-    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_UnclosedTags(benchmark::State& state)
-{
-    const QString page = unclosedTags(state.range(0));
+    const QString page = unclosedTags(state.range(0), plain);
     for (auto _ : state) {
         qsizetype found = 0;
         for (qsizetype a = shared::findStartTag(page, u"a"); a >= 0; a = shared::findStartTag(page, u"a", a + 2))
@@ -134,29 +145,21 @@ void BM_UnclosedTags(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
+void BM_ClosedTags(benchmark::State& state) { tagsScan(state, true); }
+void BM_UnclosedTags(benchmark::State& state) { tagsScan(state, false); }
 
-void BM_RecordsWithoutSeparators(benchmark::State& state)
+void mergedCuts(benchmark::State& state, bool plain)
 {
-    const QStringList lines = recordsWithoutSeparators(state.range(0));
+    const QStringList lines = recordsWithoutSeparators(state.range(0), plain);
     for (auto _ : state) benchmark::DoNotOptimize(patentweb::mergedPageLines(lines));
     state.SetComplexityN(state.range(0));
 }
+void BM_RecordsWithSeparators(benchmark::State& state) { mergedCuts(state, true); }
+void BM_RecordsWithoutSeparators(benchmark::State& state) { mergedCuts(state, false); }
 
-QByteArray morvelPageBytes(qint64 lines)
+void morvelCut(benchmark::State& state, bool plain)
 {
-    return platform::cp932::encode(oneLongMorvelRecord(lines).join(QStringLiteral("\r\n")));
-}
-
-void BM_ReadMorvelPage(benchmark::State& state)
-{
-    const QByteArray bytes = morvelPageBytes(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_MorvelRecordCut(benchmark::State& state)
-{
-    const platform::PageLines page(morvelPageBytes(state.range(0)));
+    const platform::PageLines page(morvelPageBytes(state.range(0), plain));
     const auto settings = searchweb::MorvelScanSettings::from(shared::SharedState{}, false);
     for (auto _ : state) {
         searchweb::MorvelRecordScanner scanner(settings);
@@ -167,25 +170,22 @@ void BM_MorvelRecordCut(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
+void BM_MorvelRecordOneLine(benchmark::State& state) { morvelCut(state, true); }
+void BM_MorvelRecordCut(benchmark::State& state) { morvelCut(state, false); }
 
-void BM_DrawingPreScan(benchmark::State& state)
+void drawingPreScan(benchmark::State& state, bool plain)
 {
-    const platform::PageLines page(morvelPageBytes(state.range(0)));
+    const platform::PageLines page(morvelPageBytes(state.range(0), plain));
     const auto settings = searchweb::MorvelScanSettings::from(shared::SharedState{}, false);
     for (auto _ : state) benchmark::DoNotOptimize(searchweb::AnyDrawingNeedsServer(page, settings, [] {}));
     state.SetComplexityN(state.range(0));
 }
+void BM_DrawingPreScanOneLine(benchmark::State& state) { drawingPreScan(state, true); }
+void BM_DrawingPreScan(benchmark::State& state) { drawingPreScan(state, false); }
 
-void BM_ReadLinkRecord(benchmark::State& state)
+void renderLinks(benchmark::State& state, bool plain)
 {
-    const QByteArray bytes = platform::cp932::encode(scriptedLinkRecord(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_ScriptedLinks(benchmark::State& state)
-{
-    const QString text = scriptedLinkRecord(state.range(0));
+    const QString text = scriptedLinkRecord(state.range(0), plain);
     patentweb::htmlfile::RecordContext context;
     for (auto _ : state) {
         QString number;
@@ -193,36 +193,28 @@ void BM_ScriptedLinks(benchmark::State& state)
     }
     state.SetComplexityN(state.range(0));
 }
+void BM_AddressLinks(benchmark::State& state) { renderLinks(state, true); }
+void BM_ScriptedLinks(benchmark::State& state) { renderLinks(state, false); }
 
-void BM_ReadImageTagRecord(benchmark::State& state)
+void split(benchmark::State& state, bool plain)
 {
-    const QByteArray bytes = platform::cp932::encode(imageTagRecord(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_SplitImageTags(benchmark::State& state)
-{
-    const QString record = imageTagRecord(state.range(0));
+    const QString record = imageTagRecord(state.range(0), plain);
     for (auto _ : state)
         benchmark::DoNotOptimize(
             patentweb::IndividualFileText(record, QStringLiteral("US5123456B1"), QStringLiteral("h")));
     state.SetComplexityN(state.range(0));
 }
+void BM_SplitImageTagText(benchmark::State& state) { split(state, true); }
+void BM_SplitImageTags(benchmark::State& state) { split(state, false); }
 
-void BM_ReadAttributePage(benchmark::State& state)
+void pageHead(benchmark::State& state, bool plain)
 {
-    const QByteArray bytes = attributePage(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(platform::cp932::decode(bytes));
-    state.SetComplexityN(state.range(0));
-}
-
-void BM_PageHeadAttributes(benchmark::State& state)
-{
-    const QByteArray bytes = attributePage(state.range(0));
+    const QByteArray bytes = attributePage(state.range(0), plain);
     for (auto _ : state) benchmark::DoNotOptimize(platform::pageCharset(bytes));
     state.SetComplexityN(state.range(0));
 }
+void BM_PageHeadTags(benchmark::State& state) { pageHead(state, true); }
+void BM_PageHeadAttributes(benchmark::State& state) { pageHead(state, false); }
 
 // A file of `mb` megabytes of `fill` after a head line, with one record line after them; made
 // once a run.
@@ -446,6 +438,8 @@ void BM_UsJustifyBlankRun(benchmark::State& state)
     });
 }
 
+// Run in this order, each row beside its yardstick, so that bench/run-scans takes their times
+// seconds apart.
 BENCHMARK(BM_ClaimsPlain)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ClaimsBlankRun)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MeasureLine)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond)->Complexity();
@@ -458,6 +452,10 @@ BENCHMARK(BM_MemoBreaks)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillis
 BENCHMARK(BM_ViewerBlanks)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ViewerLetterLines)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ViewerLongLine)->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ClassifyBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ClassifyLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TableBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TableLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_StatsXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_StatsBlankLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_LedgerBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
@@ -468,22 +466,19 @@ BENCHMARK(BM_PatWebPrintBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMil
 BENCHMARK(BM_PatWebPrintLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PatWebPrintXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PatWebPrintBlankLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ClassifyBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ClassifyLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_TableBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_TableLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadMorvelPage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_MorvelRecordCut)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_DrawingPreScan)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadLinkRecord)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ScriptedLinks)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadImageTagRecord)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_SplitImageTags)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadAttributePage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_PageHeadAttributes)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadTagPage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ReadRecordPage)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_UnclosedTags)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ClosedTags)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UnclosedTags)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_RecordsWithSeparators)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_RecordsWithoutSeparators)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MorvelRecordOneLine)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MorvelRecordCut)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DrawingPreScanOneLine)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DrawingPreScan)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_AddressLinks)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ScriptedLinks)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SplitImageTagText)->Arg(3000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SplitImageTags)->Arg(3000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PageHeadTags)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PageHeadAttributes)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 
 int main(int argc, char** argv) { return bench::runGoogleBenchmarks(argc, argv); }
