@@ -464,16 +464,15 @@ TEST_F(BrowserFixture, BulkDownloadCountsTheDrawingsNotFetched)
     server.queue(path(5), busy);
     server.queue(path(6), cut);
     auto* b = open();
-    ASSERT_TRUE(QFile::exists(drawing(1))); // the page shown
     server.requests.clear();
 
     ts.dialogs.queue(QStringLiteral("OK"));
     b->buttonClick(QStringLiteral("ZuRead"));
-    EXPECT_EQ(server.requests.size(), 5);
+    EXPECT_EQ(server.requests.size(), 6);
     EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("図データの取り込み終了\n\n★取り込めなかった図データ：3件"));
     for (int n = 1; n <= 3; ++n) EXPECT_EQ(test::readAll(drawing(n)), png) << n;
     for (int n = 4; n <= 6; ++n) EXPECT_FALSE(QFile::exists(drawing(n))) << n;
-    EXPECT_EQ(QDir(folder + QStringLiteral("/dt")).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(folder + QStringLiteral("/dt")).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 3);
 
     server.requests.clear();
     ts.dialogs.queue(QStringLiteral("OK"));

@@ -308,7 +308,7 @@ TEST(MorvelRoads, TheFullPrinterCountsADrawingTheServerWasTooBusyFor)
         test::TempDir dir;
         test::LoopbackServer server;
         server.on("/pat_www/fpic", {200, "ok"});
-        QString page;
+        QString page = QStringLiteral("<HTML><HEAD><TITLE>特許検索ＷＷＷ(抄録)</TITLE></HEAD><BODY>\r\n");
         for (int n = 1; n <= 3; ++n) {
             const QString key = QStringLiteral("BB0100000%1").arg(n);
             page += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-00000%1 3頁<BR>架空電機<BR>Ｇ０６Ｆ<BR>"
