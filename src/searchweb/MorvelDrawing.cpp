@@ -122,6 +122,8 @@ MorvelDrawingFetcher::Result MorvelDrawingFetcher::fetch(const QString& url, con
         if (!text.contains(kLoginPageText)) break;
         if (!checkServerLogin()) return Result::Unreachable;
     }
+    // An overloaded server or gateway may answer again later: that is no "no such drawing".
+    if (reply.status == 502 || reply.status == 503 || reply.status == 504) return Result::Overloaded;
     if (reply.status != 200 || !picture.loadFromData(reply.body)) {
         picture = QImage();
         return Result::NoPicture;

@@ -69,9 +69,10 @@ public:
     std::function<void(bool)> onBusy;
 
     // NoPicture: the server answered with something that is no picture (an error status, a page);
-    // NoReply: no answer (refused, timed out); Unreachable: the login was given up; Elsewhere: an
-    // address that does not lead to the chosen server, not asked.
-    enum class Result { Loaded, NoPicture, NoReply, Unreachable, Elsewhere };
+    // Overloaded: it answered that it is busy (502, 503, 504), whatever the body; NoReply: no
+    // answer (refused, timed out, cut); Unreachable: the login was given up; Elsewhere: an address
+    // that does not lead to the chosen server, not asked.
+    enum class Result { Loaded, NoPicture, Overloaded, NoReply, Unreachable, Elsewhere };
     struct Options {
         QString firstUrl; // requested before each request of `url`; its reply is not used
     };

@@ -408,8 +408,10 @@ bool WebFullPrintJob::drawingLoop(const MorvelRecord& r)
                                     kWeb1Window, false, false});
             return false;
         }
-        // A reply that is no picture ends the document's drawings; no reply at all is a failure.
-        if (result == MorvelDrawingFetcher::Result::NoReply) ++m_drawingsNotFetched;
+        // A reply that is no picture ends the document's drawings (the number past the last one
+        // gets such a reply); no reply at all, or a busy server, is a drawing not fetched.
+        if (result == MorvelDrawingFetcher::Result::NoReply || result == MorvelDrawingFetcher::Result::Overloaded)
+            ++m_drawingsNotFetched;
         if (result == MorvelDrawingFetcher::Result::Elsewhere) ++m_drawingsRefused;
         if (result != MorvelDrawingFetcher::Result::Loaded) return true;
         const QSizeF size =

@@ -268,20 +268,27 @@ void WebPrintJob::run()
         } else {
             if (m_scanner.atLast()) st.AtLastItem = 1;
             st.LineBuf = rec->RecordText;
-            if (isListCode()) listEntry(*rec);
             if (compact) printCompact(*rec);
             else printBlock(*rec);
-            if (!compact) {
-                if (!drawing(*rec)) {
-                    // The server cannot be reached: nothing of this job is kept.
-                    p.abort();
-                    m_listOpen = false;
-                    if (m_word) m_word->discard();
-                    m_word.reset();
-                    finish(false);
+            if (!compact && !drawing(*rec)) {
+                // The server cannot be reached: nothing printed is kept; a list needs nothing of
+                // the server and keeps the records done, without the end line of a whole list.
+                p.abort();
+                if (isListCode()) {
+                    m_stopped = true;
+                    m_view.clearSurface();
+                    if (!endList(false))
+                        m_s.io.dialogs.inform(m_listProblem, st.ProductTitle, platform::Icon::Exclamation);
+                    finish(true);
                     return;
                 }
-                if (aborted()) return;
+                finish(false);
+                return;
+            }
+            if (aborted()) return;
+            // Written once the record's drawing is done: a record the job stops in is no entry.
+            if (isListCode()) listEntry(*rec);
+            if (!compact) {
                 if (m_meaning.rows()) listNote(*rec);
                 if (!isListCode()) p.line(15, 92.0 * m_recordSlot + 5, p.pageWidth() - 5, 92.0 * m_recordSlot + 5);
             }
@@ -319,7 +326,7 @@ void WebPrintJob::run()
     if (isListCode()) {
         // A list job's printer pages are not a print-out of their own.
         p.abort();
-        if (!endList()) m_s.io.dialogs.inform(m_listProblem, st.ProductTitle, platform::Icon::Exclamation);
+        if (!endList(true)) m_s.io.dialogs.inform(m_listProblem, st.ProductTitle, platform::Icon::Exclamation);
     } else if (!p.endDoc()) {
         m_s.io.dialogs.inform(kWebPrintFailed + p.errorText(), st.ProductTitle, platform::Icon::Exclamation);
     }
@@ -514,7 +521,7 @@ void WebPrintJob::listNote(const MorvelRecord& r)
     }
 }
 
-bool WebPrintJob::endList()
+bool WebPrintJob::endList(bool whole)
 {
     const auto& st = m_s.state;
     if (m_list == jobrunner::ListKind::Word) {
@@ -522,10 +529,13 @@ bool WebPrintJob::endList()
         const bool saved = m_word->saveAndClose();
         m_word.reset();
         if (!saved) m_listProblem = jobrunner::kListWriteError + m_listPath;
+        m_listWritten = saved;
         return saved;
     }
     if (!m_listOpen) return true;
-    if (m_list == jobrunner::ListKind::Text || m_list == jobrunner::ListKind::Rows) {
+    if (!whole) {
+        if (m_list == jobrunner::ListKind::Html) m_listLines << QStringLiteral("</BODY></HTML>");
+    } else if (m_list == jobrunner::ListKind::Text || m_list == jobrunner::ListKind::Rows) {
         m_listLines << QString() << jobrunner::kEndOfData;
     } else {
         m_listLines << QStringLiteral("<BR>　") + jobrunner::kEndOfData + st.ProductTitle + QLatin1Char(' ') +
@@ -542,6 +552,7 @@ bool WebPrintJob::endList()
         m_listProblem = jobrunner::kListCreateError + m_listPath;
         return false;
     }
+    m_listWritten = true;
     return true;
 }
 
@@ -556,7 +567,12 @@ void WebPrintJob::finish(bool closeOutputs)
     }
     m_view.beep();
     m_view.setFrameVisible(false);
-    jobrunner::EndJob(m_s, {WebEndMessage(kWeb3EndMessage, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount,
+    QString end = kWeb3EndMessage;
+    if (m_stopped) {
+        end += QStringLiteral("\n\n") + kWebStoppedNoServer;
+        if (m_listWritten) end += QStringLiteral("\n\n") + kWebListRecordsKept.arg(m_s.state.CurItemIndex);
+    }
+    jobrunner::EndJob(m_s, {WebEndMessage(end, m_drawingsNotFetched, m_recordsNotRead, m_s.state.ItemCount,
                                           m_drawingsRefused, m_drawingsOutsidePage),
                             kWeb3Window, true, true});
 }

@@ -28,6 +28,9 @@ public:
 
 inline const QString kWeb3Window = QStringLiteral("QzpWeb3");
 inline const QString kWeb3EndMessage = QStringLiteral("終了 (QzpWeb3)");
+// Added to the end message of a list job the server stopped, with the records its list holds.
+inline const QString kWebStoppedNoServer = QStringLiteral("★サーバに接続できないため，途中で中止しました");
+inline const QString kWebListRecordsKept = QStringLiteral("★リストに書き出した記録：%1件");
 inline const QString kWebConfirmPrompt = QStringLiteral("処理を実行して良いですか？");
 inline const QString kWebHeaderSource = QStringLiteral(" for Morvel/Web");
 inline const QString kWebPrintFailed = QStringLiteral("★エラー･･･印刷できませんでした：");
@@ -79,7 +82,8 @@ private:
     void startList();
     void listEntry(const MorvelRecord& r);
     void listNote(const MorvelRecord& r);
-    bool endList();
+    // A whole list ends with its end line; one the job stops in is closed without it.
+    bool endList(bool whole);
     void finish(bool closeOutputs);
 
     Session& m_s;
@@ -101,6 +105,8 @@ private:
     QString m_listPath;
     QStringList m_listLines;
     bool m_listOpen = false;
+    bool m_listWritten = false; // the list file written, or the Word document saved
+    bool m_stopped = false;     // the drawing fetch gave up the job
     std::unique_ptr<platform::WordDocument> m_word;
     QString m_listProblem;
     std::unique_ptr<platform::Printer> m_droppedPages;

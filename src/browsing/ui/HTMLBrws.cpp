@@ -48,6 +48,8 @@ const QString kJumpQuestion = QStringLiteral("何件目にジャンプします�
 const QString kNotUnneeded = QStringLiteral("不要ファイルでないので削除できません。");
 const QString kDiscardQuestion = QStringLiteral("この不要ファイルを削除します。（回復不可能です）　");
 const QString kBulkDone = QStringLiteral("図データの取り込み終了");
+// Added to it when drawings asked for were not written.
+const QString kBulkNotFetched = QStringLiteral("★取り込めなかった図データ：%1件");
 const QString kBulkProgress = QStringLiteral("件目の図データ読込み中");
 const QString kJoinDone = QStringLiteral("ファイルの結合を完了しました。");
 const QString kJoinFailed = QStringLiteral("結合ファイルを書き込めませんでした。");
@@ -579,7 +581,7 @@ void HTMLBrws::fetchAll()
     m_command5->show();
     m_text3->raise();
     m_command5->raise();
-    FetchAllDrawings(
+    const BulkResult result = FetchAllDrawings(
         io.http, drawingHost(), m_clipTicket, s.SourceFolder, pageList(),
         [this](int position, int count) {
             m_text3->setText(PositionText(position, count) + kBulkProgress);
@@ -591,7 +593,9 @@ void HTMLBrws::fetchAll()
         });
     m_text3->hide();
     m_command5->hide();
-    io.dialogs.inform(kBulkDone, s.ProductTitle);
+    const int notFetched = result.requested - result.written;
+    io.dialogs.inform(notFetched > 0 ? kBulkDone + QStringLiteral("\n\n") + kBulkNotFetched.arg(notFetched) : kBulkDone,
+                      s.ProductTitle);
 }
 
 bool HTMLBrws::queryUnload(bool byUser)

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -429,6 +430,63 @@ TEST_F(BrowserFixture, LoginTicketReachesTheDrawingRequests)
     EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("図データの取り込み終了"));
     EXPECT_FALSE(b->findChild<QWidget*>(QStringLiteral("Text3"))->isVisible());
     EXPECT_FALSE(b->busy());
+}
+
+// "全図読込" over six files: three drawings come whole, one is refused with a short text, one
+// gets 502 and one is cut. The three are written byte for byte, nothing for the others, and the
+// closing message counts the three. Asked again with all served, and once more with all on disk
+// (no request), the message is the plain one.
+TEST_F(BrowserFixture, BulkDownloadCountsTheDrawingsNotFetched)
+{
+    auto& s = ts.state();
+    for (int n = 1; n <= 6; ++n) {
+        const QString number = QStringLiteral("US200000%1").arg(n);
+        s.InputFiles[size_t(n - 1)] =
+            dir.writeLines(QStringLiteral("survey-KOB/") + number + QStringLiteral("B1.htm"), page(number + "B1"));
+    }
+    s.FileCount = 6;
+    const QByteArray png = kPng + "whole";
+    test::LoopbackServer::Reply whole;
+    whole.body = png;
+    whole.contentType = "image/png";
+    server.on("/cgi-bin/getclip", whole);
+    test::LoopbackServer::Reply refused, busy, cut;
+    refused.body = "NO ticket expired";
+    refused.contentType = "text/plain";
+    busy.status = 502;
+    busy.body = "Bad Gateway";
+    cut.raw = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 4000\r\n\r\n" + png;
+    const auto path = [](int n) {
+        return QStringLiteral("/cgi-bin/getclip?ticket=&patent=US200000%1").arg(n).toUtf8();
+    };
+    const auto drawing = [&](int n) { return folder + QStringLiteral("/dt/US200000%1.png").arg(n); };
+    server.queue(path(4), refused);
+    server.queue(path(5), busy);
+    server.queue(path(6), cut);
+    auto* b = open();
+    server.requests.clear();
+
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("ZuRead"));
+    EXPECT_EQ(server.requests.size(), 6);
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("図データの取り込み終了\n\n★取り込めなかった図データ：3件"));
+    for (int n = 1; n <= 3; ++n) EXPECT_EQ(test::readAll(drawing(n)), png) << n;
+    for (int n = 4; n <= 6; ++n) EXPECT_FALSE(QFile::exists(drawing(n))) << n;
+    EXPECT_EQ(QDir(folder + QStringLiteral("/dt")).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 3);
+
+    server.requests.clear();
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("ZuRead"));
+    EXPECT_EQ(server.requests.size(), 3);
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("図データの取り込み終了"));
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(test::readAll(drawing(n)), png) << n;
+
+    server.requests.clear();
+    ts.dialogs.queue(QStringLiteral("OK"));
+    b->buttonClick(QStringLiteral("ZuRead"));
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(ts.dialogs.messages().last(), QStringLiteral("図データの取り込み終了"));
+    EXPECT_TRUE(ts.dialogs.unanswered.isEmpty());
 }
 
 // "中止" stops a page that answers late, "更新" asks the server again, and the loading notice

@@ -289,3 +289,53 @@ TEST(MorvelRoads, TheFullPrinterOnTextsEndingAroundTheColumnFoot)
         EXPECT_LT(cut, kRecords - 1);
     }
 }
+
+// "1件1図/頁" from the start window on a page of three documents, the server busy for the second
+// document's first drawing: that document prints without drawings, the others with theirs, and
+// the end message counts the drawing not fetched. A 404 there is the end of its drawings, plainly.
+TEST(MorvelRoads, TheFullPrinterCountsADrawingTheServerWasTooBusyFor)
+{
+    const QByteArray drawing = test::ClipPng(60, 40);
+    const struct {
+        int status;
+        QString end;
+    } cases[] = {
+        {503, QStringLiteral("終了 (QzpWeb1)\n\n★取得できなかった図面：1件")},
+        {404, QStringLiteral("終了 (QzpWeb1)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        test::TempDir dir;
+        test::LoopbackServer server;
+        server.on("/pat_www/fpic", {200, "ok"});
+        QString page = QStringLiteral("<HTML><HEAD><TITLE>特許検索ＷＷＷ(抄録)</TITLE></HEAD><BODY>\r\n");
+        for (int n = 1; n <= 3; ++n) {
+            const QString key = QStringLiteral("BB0100000%1").arg(n);
+            page += QStringLiteral("<A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-00000%1 3頁<BR>架空電機<BR>Ｇ０６Ｆ<BR>"
+                                   "<B>架空の装置</B><BR>【要約】架空の課題。<BR><BR>"
+                                   "<IMG SRC=/pat_www/image?%2/KeyImg.gif><A HREF=\"x\">全文</A><HR>0123456789\r\n")
+                        .arg(n)
+                        .arg(key);
+            for (const char* name : {"000002", "000003"})
+                for (const QString& path :
+                     {QStringLiteral("/pat_www/image?%1/%2.gif"), QStringLiteral("/pat_www/imageget?%1/%2_L.gif")}) {
+                    const bool busy = n == 2 && QLatin1String(name) == QLatin1String("000002");
+                    server.on(path.arg(key, QLatin1String(name)).toLatin1(),
+                              busy ? test::LoopbackServer::Reply{c.status, "<HTML>Service Unavailable</HTML>"}
+                                   : test::LoopbackServer::Reply{200, drawing, "image/png"});
+                }
+        }
+        dir.write(QStringLiteral("data/page.htm"), platform::cp932::encode(page));
+        writeSettings(dir, QStringLiteral("morvel.test"));
+        QStringList script{QStringLiteral("host morvel.test ") + server.hostPort()};
+        script << test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("page.htm"))
+               << QStringLiteral("click KEISIKI.Option3") << QStringLiteral("answer text:Y")
+               << QStringLiteral("answer OK") << QStringLiteral("click KEISIKI.Command1")
+               << QStringLiteral("expect-end");
+        const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("busy"));
+        ASSERT_TRUE(run.ok) << run.error.toStdString();
+        EXPECT_EQ(run.pictures, 4);
+        EXPECT_EQ(run.lastPrompt(), c.end);
+        EXPECT_FALSE(run.printed.filter(QStringLiteral("2001-000002")).isEmpty()); // printed, without drawings
+    }
+}

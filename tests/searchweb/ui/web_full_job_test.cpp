@@ -361,6 +361,65 @@ TEST(QzpWeb1, DerivedAddressesAskOnlyTheChosenServer)
               QStringList{QStringLiteral("終了 (QzpWeb1)\n\n★サーバ以外を指す図面アドレス（取得せず）：1件")});
 }
 
+// A document's drawings end at the first number that gives no picture. A busy server (502, 503,
+// 504, even with a picture as body) ends them too but is counted as a drawing not fetched; any
+// other reply that is no picture is the end of the document's drawings, counted nowhere.
+TEST(QzpWeb1, ABusyServerIsCountedAndTheEndOfTheDrawingsIsNot)
+{
+    const QString plain = QStringLiteral("終了 (QzpWeb1)");
+    const QString oneMissing = plain + QStringLiteral("\n\n★取得できなかった図面：1件");
+    const QByteArray busyText = "<HTML><BODY>Service Unavailable</BODY></HTML>";
+    const struct {
+        const char* name;
+        const char* drawing; // of the second document
+        test::LoopbackServer::Reply reply;
+        std::vector<int> pictures; // per document
+        QString end;
+    } cases[] = {
+        {"503 first drawing", "000002", {503, busyText}, {2, 0, 2}, oneMissing},
+        {"502 first drawing", "000002", {502, busyText}, {2, 0, 2}, oneMissing},
+        {"504 first drawing", "000002", {504, busyText}, {2, 0, 2}, oneMissing},
+        {"503 with a picture", "000002", {503, WhitePicture(50, 50), "image/png"}, {2, 0, 2}, oneMissing},
+        {"503 second drawing", "000003", {503, busyText}, {2, 1, 2}, oneMissing},
+        {"404 first drawing", "000002", {404, "not found"}, {2, 0, 2}, plain},
+        {"500 first drawing", "000002", {500, "error"}, {2, 0, 2}, plain},
+        {"page at 200", "000002", {200, "<HTML>no drawing</HTML>"}, {2, 0, 2}, plain},
+        {"500 past the last", "000004", {500, "error"}, {2, 2, 2}, plain},
+        {"all served", "000009", {200, WhitePicture(50, 50), "image/png"}, {2, 2, 2}, plain},
+    };
+    const QStringList keys{QStringLiteral("BB01000001"), QStringLiteral("BB01000002"), QStringLiteral("BB01000003")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString page;
+        for (const QString& key : keys)
+            page += record(QStringLiteral("特開2001-") + key.right(6), key, QStringLiteral("【要約】一。"));
+        FullJob job(QStringLiteral("41"), page);
+        auto& ts = job.ts;
+        job.server.on("/pat_www/fpic", {200, "ok"});
+        // Drawings 2 and 3 of each document; 4 is past the last (404).
+        for (const QString& key : keys)
+            for (const char* n : {"000002", "000003"})
+                job.server.on((QStringLiteral("/pat_www/image?") + key + QLatin1Char('/') + QLatin1String(n) +
+                               QStringLiteral(".gif"))
+                                  .toUtf8(),
+                              {200, WhitePicture(300, 300), "image/png"});
+        job.server.on(QStringLiteral("/pat_www/image?BB01000002/%1.gif").arg(QLatin1String(c.drawing)).toUtf8(),
+                      c.reply);
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK")});
+        job.run();
+
+        std::vector<int> pictures{0};
+        for (const auto& op : ts.printer.ops()) {
+            if (op.kind == platform::PrintOp::Kind::Picture) ++pictures.back();
+            if (op.kind == platform::PrintOp::Kind::End) pictures.push_back(0);
+        }
+        pictures.pop_back();
+        EXPECT_EQ(pictures, c.pictures);
+        EXPECT_EQ(ts.dialogs.messages(), QStringList{c.end});
+        EXPECT_TRUE(ts.programEnd.ended());
+    }
+}
+
 namespace {
 
 // A record text of about `length` letters: claims of one sentence each.

@@ -20,6 +20,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -180,9 +181,82 @@ TEST(QzpWeb3, LoginPageThreeTimesEndsTheJob)
     EXPECT_FALSE(job.texts().contains(QStringLiteral("特開2001-000002"))); // the job ended there
 }
 
-TEST(QzpWeb3, WordListOfAJobStoppedForTheServerKeepsTheDocument)
+// Twelve records whose drawings of records 4, 8 and 11 first get the login page: the first two
+// logins hold, the third gives up the job in record 11. A list keeps the records done, without the
+// end line of a whole list, and the end message says so; a print job keeps nothing.
+TEST(QzpWeb3, AListKeepsTheRecordsDoneWhenTheServerIsGivenUp)
 {
-    WebJob job(QStringLiteral("5"), record(1, QStringLiteral("AA01000001")) + record(2, {}));
+    const QByteArray login =
+        platform::cp932::encode(QStringLiteral("<HTML>利用者名称とパスワードを入れて下さい。</HTML>"));
+    const QString stopped = QStringLiteral("終了 (QzpWeb3)\n\n★サーバに接続できないため，途中で中止しました\n\n"
+                                           "★リストに書き出した記録：10件");
+    const struct {
+        const char* code;
+        QString file;
+        bool loginPages;
+        int rows;     // records in the list
+        bool endLine; // "--- End of Data ---"
+        QString end;  // the last message
+    } cases[] = {
+        {"7", QStringLiteral("list.txt"), true, 10, false, stopped},
+        {"8", QStringLiteral("list.htm"), true, 10, false, stopped},
+        {"7", QStringLiteral("list.txt"), false, 12, true, QStringLiteral("終了 (QzpWeb3)")},
+        {"8", QStringLiteral("list.htm"), false, 12, true, QStringLiteral("終了 (QzpWeb3)")},
+        {"1", QString(), true, 0, false, QStringLiteral("終了 (QzpWeb3)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.loginPages ? " login pages" : " all served"));
+        QString page;
+        for (int n = 1; n <= 12; ++n) page += record(n, QStringLiteral("BB010000%1").arg(n, 2, 10, QLatin1Char('0')));
+        WebJob job(QString::fromLatin1(c.code), page);
+        auto& ts = job.ts;
+        ts.state().OutputFileName = c.file;
+        // An older list of the same name is replaced.
+        if (!c.file.isEmpty()) job.dir.write(QStringLiteral("data/") + c.file, "older list\r\n");
+        QSet<QByteArray> loginGiven;
+        job.server.responder =
+            [&](const test::LoopbackServer::Request& r) -> std::optional<test::LoopbackServer::Reply> {
+            for (const char* key : {"BB01000004", "BB01000008", "BB01000011"})
+                if (c.loginPages && r.path.contains(key) && !loginGiven.contains(key)) {
+                    loginGiven.insert(key);
+                    return test::LoopbackServer::Reply{200, login};
+                }
+            return test::LoopbackServer::Reply{200, WhitePicture(20, 20), "image/png"};
+        };
+        ts.windows.onShown = [&](const QString& name) {
+            if (name == QStringLiteral("MorvelLogin")) ts.windows.hide(name);
+        };
+        ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"),
+                          QStringLiteral("OK"), QStringLiteral("OK")});
+        job.run();
+
+        const QStringList m = ts.dialogs.messages();
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_EQ(m.last(), c.end);
+        EXPECT_EQ(m.contains(QStringLiteral("サーバに接続できません。プリントを中止します。")), c.loginPages);
+        EXPECT_TRUE(ts.programEnd.ended());
+        if (c.file.isEmpty()) {
+            // Nothing printed is kept.
+            for (const auto& op : ts.printer.ops()) EXPECT_NE(op.kind, platform::PrintOp::Kind::End);
+            continue;
+        }
+        const auto text = platform::readTextFile(ts.state().DataFolder + QLatin1Char('/') + c.file);
+        ASSERT_TRUE(text.has_value());
+        for (int n = 1; n <= 12; ++n)
+            EXPECT_EQ(text->contains(QStringLiteral("特開2001-%1").arg(n, 6, 10, QLatin1Char('0'))), n <= c.rows) << n;
+        EXPECT_EQ(text->count(QStringLiteral("；(分野，要約，手段なし)")), c.rows);
+        EXPECT_EQ(text->contains(QStringLiteral("--- End of Data ---")), c.endLine);
+        EXPECT_FALSE(text->contains(QStringLiteral("older list")));
+        if (QString::fromLatin1(c.code) == QStringLiteral("8"))
+            EXPECT_TRUE(text->endsWith(QStringLiteral("</BODY></HTML>\r\n")));
+    }
+}
+
+// Given up at the first record's drawing, a Word list is saved with what it holds: the records
+// done (none), the document's former content after them.
+TEST(QzpWeb3, WordListOfAJobStoppedForTheServerKeepsTheRecordsDone)
+{
+    WebJob job(QStringLiteral("5"), record(1, {}) + record(2, QStringLiteral("AA01000002")) + record(3, {}));
     job.ts.services->makeWordDocument = [] { return std::make_unique<platform::RtfWordDocument>(); };
     const QByteArray earlier("{\\rtf1 earlier list\\par\n}\n");
     const QString doc = job.dir.write(QStringLiteral("data/QzSrkZ.doc"), earlier);
@@ -194,8 +268,15 @@ TEST(QzpWeb3, WordListOfAJobStoppedForTheServerKeepsTheDocument)
     job.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK"),
                           QStringLiteral("OK"), QStringLiteral("OK")});
     job.run();
-    EXPECT_TRUE(job.ts.dialogs.messages().contains(QStringLiteral("サーバに接続できません。プリントを中止します。")));
-    EXPECT_EQ(test::readAll(doc), earlier);
+    const QStringList m = job.ts.dialogs.messages();
+    EXPECT_TRUE(m.contains(QStringLiteral("サーバに接続できません。プリントを中止します。")));
+    EXPECT_EQ(m.last(), QStringLiteral("終了 (QzpWeb3)\n\n★サーバに接続できないため，途中で中止しました\n\n"
+                                       "★リストに書き出した記録：1件"));
+    const QString saved = QString::fromLatin1(test::readAll(doc));
+    EXPECT_TRUE(saved.contains(QStringLiteral("2001-000001"))) << saved.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("2001-000002")));
+    EXPECT_FALSE(saved.contains(QStringLiteral("2001-000003")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("earlier list")));
     EXPECT_EQ(QDir(job.dir.file(QStringLiteral("data"))).entryList(QDir::Files),
               QStringList{QStringLiteral("QzSrkZ.doc")});
 }
