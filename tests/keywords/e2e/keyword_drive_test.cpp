@@ -260,7 +260,7 @@ TEST(KeywordDrive, AnalysisOfNoDocumentSaysWhyAndKeepsTheSavedAnalysis)
         }
         const auto run = test::runFrontDoor(keywordRoad(dir, folder, file, c.input == Input::AllLeftOut, 1), dir.path(),
                                             QStringLiteral("nothing"));
-        ASSERT_TRUE(run.ok) << run.error.toStdString();
+        EXPECT_TRUE(run.ok) << run.error.toStdString();
         EXPECT_EQ(run.prompts.size(), 1) << run.prompts.join(u'|').toStdString();
         const QString said = run.prompts.value(0);
         EXPECT_TRUE(said.contains(S(c.why) + named + QLatin1Char('\n'))) << said.toStdString();
