@@ -387,7 +387,9 @@ void QzpWebWDbun::runAnalysis()
     // saved analysis stay as they are. The run reads the documents chosen here.
     DocumentChoice choice;
     if (s.ReopenWordData != 1) {
+        QApplication::setOverrideCursor(Qt::WaitCursor); // a large batch's folders are looked through
         choice = ChooseDocuments(s);
+        QApplication::restoreOverrideCursor();
         if (const QString none = NoDocumentMessage(s, choice); !none.isEmpty()) {
             session().io.dialogs.inform(none, s.ProductTitle, platform::Icon::Exclamation);
             return;
