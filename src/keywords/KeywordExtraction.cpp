@@ -136,7 +136,9 @@ std::optional<SlotLists> ReadSlotFile(const QString& path)
         return true;
     });
     if (!read) return std::nullopt;
-    if (!marked) return SlotLists{};
+    // A file without the marker is a designated list typed in an editor, kept so that paging on
+    // saves it rather than two empty boxes; one without a character is two empty lists.
+    if (!marked && last == 0) return SlotLists{};
     lineEnds(*list, *read - last); // the empty lines at the end
     return lists;
 }
@@ -162,16 +164,24 @@ QString DocumentId(const QString& folderPath)
     return folderPath.mid(p + 1);
 }
 
-QString ReadPageText(const QString& folderPath, platform::Refusal* refused)
+QString FindPageFile(const QString& folderPath) { return platform::findFileNoCase(folderPath, kPageFile); }
+
+namespace {
+// All lines joined without separators: the file's text without its line ends. The page is read
+// by the set it declares, as every saved page is.
+QString readPageFile(const QString& file, platform::Refusal* refused)
 {
-    // All lines joined without separators: the file's text without its line ends. The page is
-    // read by the set it declares, as every saved page is.
-    const QString file = platform::findFileNoCase(folderPath, kPageFile);
     if (file.isEmpty()) return {};
     auto text = platform::readPageText(file, platform::readBound(platform::FileKind::DocumentPage), refused);
     if (!text) return {};
     text->removeIf([](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); });
     return *text;
+}
+} // namespace
+
+QString ReadPageText(const QString& folderPath, platform::Refusal* refused)
+{
+    return readPageFile(FindPageFile(folderPath), refused);
 }
 
 namespace {
@@ -380,42 +390,75 @@ void ExtractDocument(shared::SharedState& s, const QString& pageText, const QStr
 }
 
 namespace {
+// Why a new analysis reads nothing: the input chosen holds no document, its documents have no
+// page, or the selection left out all that have one.
 const QString kNoDocument =
     QStringLiteral("ワード分析は，抄録の一括フォルダ（MorvelのHTML形式ダウンロード）の文献を分析します。\n"
                    "選ばれた入力には分析する文献がありません：%1\n"
                    "開始画面で抄録の一括フォルダを選んでください。");
+const QString kNoPage =
+    QStringLiteral("ワード分析は，抄録の一括フォルダ（MorvelのHTML形式ダウンロード）の文献を分析します。\n"
+                   "選ばれたフォルダの文献には，文献のページ「sel.htm」がありません：%1\n"
+                   "開始画面で，HTML形式でダウンロードした抄録の一括フォルダを選んでください。");
+const QString kAllLeftOut =
+    QStringLiteral("ワード分析は，抄録の一括フォルダ（MorvelのHTML形式ダウンロード）の文献を分析します。\n"
+                   "選ばれたフォルダの文献は，「不要マークを除いて集計」ですべて除かれました：%1\n"
+                   "「不要マークを除いて集計」を外すか，文献の不要マークを外して，開始画面からやり直してください。");
 } // namespace
+
+DocumentChoice ChooseDocuments(const shared::SharedState& s)
+{
+    DocumentChoice choice;
+    for (int d = 1; d <= s.ItemCount; ++d) {
+        const QString& folder = s.ItemFolders.at(1, d);
+        if (folder.isEmpty()) continue;
+        ++choice.entries;
+        QString page = FindPageFile(folder);
+        if (page.isEmpty()) continue;
+        ++choice.withPage;
+        if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) continue;
+        choice.documents.push_back({d, folder, std::move(page)});
+    }
+    return choice;
+}
+
+QString NoDocumentMessage(const shared::SharedState& s, const DocumentChoice& choice)
+{
+    if (s.ReopenWordData == 1 || !choice.documents.empty()) return {};
+    if (choice.entries == 0) return kNoDocument.arg(s.InputFileName.isEmpty() ? s.SourceFolder : s.InputFileName);
+    return (choice.withPage == 0 ? kNoPage : kAllLeftOut).arg(s.SourceFolder);
+}
 
 QString NoDocumentMessage(const shared::SharedState& s)
 {
     if (s.ReopenWordData == 1) return {};
-    // The documents are those ExtractKeywords reads: entries 1 to ItemCount of folder 1.
-    for (int d = 1; d <= s.ItemCount; ++d)
-        if (!s.ItemFolders.at(1, d).isEmpty()) return {};
-    return kNoDocument.arg(s.InputFileName.isEmpty() ? s.SourceFolder : s.InputFileName);
+    return NoDocumentMessage(s, ChooseDocuments(s));
 }
 
-ExtractionResult ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const ExtractionHooks& hooks)
+ExtractionResult ExtractKeywords(shared::SharedState& s, const DocumentChoice& choice, const KeywordRules& rules,
+                                 const ExtractionHooks& hooks)
 {
     ExtractionResult result;
     KeywordCounter counter(s);
     const int total = s.ItemCount;
-    for (int d = 1; d <= total; ++d) {
-        if (hooks.onDocument) hooks.onDocument(d, total);
+    for (const ChosenDocument& doc : choice.documents) {
+        if (hooks.onDocument) hooks.onDocument(doc.entry, total);
         if (hooks.stop && hooks.stop()) {
             result.stopped = true;
             break;
         }
-        const QString folder = s.ItemFolders.at(1, d);
-        if (folder.isEmpty()) continue;
-        if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) continue;
         platform::Refusal refused;
-        ExtractDocument(s, ReadPageText(folder, &refused), DocumentId(folder), rules, hooks, &counter);
+        ExtractDocument(s, readPageFile(doc.page, &refused), DocumentId(doc.folder), rules, hooks, &counter);
         if (refused.why != platform::ReadRefusal::None)
             result.unread << jobrunner::UnreadFileEntry(refused.path, refused.why == platform::ReadRefusal::TooLarge);
     }
     result.leftOut = counter.leftOut();
     return result;
+}
+
+ExtractionResult ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const ExtractionHooks& hooks)
+{
+    return ExtractKeywords(s, ChooseDocuments(s), rules, hooks);
 }
 
 } // namespace tovrin::keywords

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tovrin::keywords {
 
@@ -29,13 +30,15 @@ struct SlotLists {
 QString SlotFileName(int slot); // "_shiteiWD" + slot
 // The lists as written, their lines joined by CR LF (the line end before a line that begins with
 // the marker in neither). Nullopt when the file is missing or cannot be read; a file without the
-// marker gives two empty lists.
+// marker (typed in an editor) is the designated list alone.
 std::optional<SlotLists> ReadSlotFile(const QString& path);
 // Replaces the file atomically; false when it cannot be written.
 bool WriteSlotFile(const QString& path, const SlotLists& lists);
 
 // Name of a document folder: the part of its path after the last "/" (or "\").
 QString DocumentId(const QString& folderPath);
+// The folder's sel.htm in any case of its name; empty when there is none.
+QString FindPageFile(const QString& folderPath);
 // The folder's sel.htm, all lines joined; empty when it cannot be read.
 // A page no regular file or larger than a document page's bound reads as empty, said in `refused`.
 QString ReadPageText(const QString& folderPath, platform::Refusal* refused = nullptr);
@@ -97,16 +100,35 @@ struct ExtractionResult {
     QStringList unread; // the pages passed over (jobrunner::UnreadFileEntry), in document order
 };
 
-// What a new analysis says when its job holds no document to read (a download or a list was
-// chosen, not a batch folder): the input chosen and the batch folder to choose. Empty when the
-// job holds a document or the analysis is a saved one reopened.
+// The documents a new analysis reads: the entries of folder 1 of the document table (1 to
+// ItemCount) whose folder holds its page and that PrintSelection takes (with 2,
+// "不要マークを除いて集計", the documents marked not needed are left out). The page is looked
+// for, not read: one that cannot be read stays chosen and is named by the run.
+struct ChosenDocument {
+    int entry = 0; // in the document table
+    QString folder;
+    QString page; // the folder's sel.htm
+};
+struct DocumentChoice {
+    std::vector<ChosenDocument> documents;
+    int entries = 0;  // the job's documents
+    int withPage = 0; // of them, those whose folder holds its page
+};
+DocumentChoice ChooseDocuments(const shared::SharedState& state);
+
+// What a new analysis says when it chooses no document, and why: the job holds none (a download
+// or a list was chosen), none holds its page (a batch of another transfer), or the selection left
+// out every one that does. Empty when a document is chosen or the analysis is a saved one reopened.
+QString NoDocumentMessage(const shared::SharedState& state, const DocumentChoice& choice);
 QString NoDocumentMessage(const shared::SharedState& state);
 
 // One document's cleaned text counted into the keyword table.
 void ExtractDocument(shared::SharedState& state, const QString& pageText, const QString& id, const KeywordRules& rules,
                      const ExtractionHooks& hooks = {}, KeywordCounter* counter = nullptr);
-// Every document of folder 1 of the document table (entries 1 to ItemCount) that PrintSelection
-// takes: with 2 ("不要マークを除いて集計") the documents marked not needed add nothing.
+// Every chosen document, in table order; onDocument is given its entry and ItemCount.
+ExtractionResult ExtractKeywords(shared::SharedState& state, const DocumentChoice& choice, const KeywordRules& rules,
+                                 const ExtractionHooks& hooks = {});
+// The same over the documents ChooseDocuments chooses.
 ExtractionResult ExtractKeywords(shared::SharedState& state, const KeywordRules& rules,
                                  const ExtractionHooks& hooks = {});
 

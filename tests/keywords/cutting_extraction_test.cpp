@@ -9,6 +9,9 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -189,10 +192,15 @@ TEST(SlotFile, KeepsBothListsAndTheirLines)
         {"UTF-16 with its mark", "\xFF\xFE" + utf16(u"装置\r\n方法\r\n/不要語/部材\r\n\r\n"), u"装置\r\n方法",
          u"部材\r\n"},
         {"the marker in full width", cp932(u"装置\r\n／不要語／部材"), u"装置", u"部材"},
+        // Without the marker, typed in an editor: the designated list, its lines kept.
+        {"no marker, UTF-8, LF", utf8(u"サイクロン分離\nダストカップ\n回転ブラシ\n"),
+         u"サイクロン分離\r\nダストカップ\r\n回転ブラシ", u""},
+        {"no marker, after a run", cp932(u"装置,方法,\r\n"), u"装置,方法,", u""},
+        {"no marker, empty lines", cp932(u"装置\r\n\r\n方法\r\n\r\n"), u"装置\r\n\r\n方法\r\n", u""},
+        {"a line of commas", cp932(u",,,,\r\n"), u",,,,", u""},
         // Bad input reads as two empty lists.
         {"empty", QByteArray(), u"", u""},
-        {"no marker", cp932(u"装置,\r\n方法,\r\n"), u"", u""},
-        {"a line of commas", cp932(u",,,,\r\n"), u"", u""},
+        {"a line end alone", cp932(u"\r\n"), u"", u""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,42 +395,90 @@ TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
     dir.writeLines(QStringLiteral("batch/AA00000003/SEL.HTM"), {QStringLiteral("<B>装置構成")});
     for (int i = 1; i <= 3; ++i) s.ItemFolders.set(1, i, dir.file(QStringLiteral("batch/AA0000000%1").arg(i)));
     s.ItemCount = 3;
-    int docs = 0;
+    // The documents whose folder holds the page are walked, each given with its entry.
+    QStringList docs;
     ExtractionHooks hooks;
-    hooks.onDocument = [&](int, int) { ++docs; };
+    hooks.onDocument = [&](int d, int total) { docs << QStringLiteral("%1/%2").arg(d).arg(total); };
     const auto result = ExtractKeywords(s, rules, hooks);
     EXPECT_FALSE(result.stopped);
     EXPECT_EQ(result.leftOut, 0);
-    EXPECT_EQ(docs, 3);
+    EXPECT_EQ(docs, (QStringList{QStringLiteral("1/3"), QStringLiteral("3/3")}));
     EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=2:AA00000001,AA00000003,")});
     EXPECT_EQ(DocumentId(QStringLiteral("/x/y/AA00000001")), QStringLiteral("AA00000001"));
 
     // The stop hook ends the run before the document it is asked at.
     s.KwTotal = 0;
-    docs = 0;
-    hooks.stop = [&] { return docs == 3; };
+    docs.clear();
+    hooks.stop = [&] { return docs.size() == 2; };
     EXPECT_TRUE(ExtractKeywords(s, rules, hooks).stopped);
     EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=1:AA00000001,")});
 }
 
-// A new analysis of a job that holds no document names what was chosen and the folder to choose.
-TEST_F(Extraction, AJobOfNoDocumentIsNamedWithTheFolderToChoose)
+// A new analysis chooses the documents of the job whose folder holds its page and that the
+// selection takes; when it chooses none, it says why, naming the input or the folder chosen.
+TEST_F(Extraction, AJobOfNoDocumentToReadSaysWhyAndNamesTheFolder)
 {
-    const QString batchFolder = QStringLiteral("抄録の一括フォルダ");
-    s.SourceFolder = QStringLiteral("/data/dl");
-    s.InputFileName = QStringLiteral("/data/dl/dl.csv");
-    EXPECT_TRUE(NoDocumentMessage(s).contains(s.InputFileName)) << NoDocumentMessage(s).toStdString();
-    EXPECT_TRUE(NoDocumentMessage(s).contains(batchFolder));
-    s.ReopenWordData = 1; // a saved analysis reopened reads no document
-    EXPECT_EQ(NoDocumentMessage(s), QString());
-    s.ReopenWordData = 0;
+    const QString intro =
+        QStringLiteral("ワード分析は，抄録の一括フォルダ（MorvelのHTML形式ダウンロード）の文献を分析します。\n");
+    test::TempDir dir;
+    const QString batch = dir.file(QStringLiteral("batch"));
+    dir.writeLines(QStringLiteral("batch/AA00000001/bij"), {QStringLiteral("【公開番号】特開２０２６－１")});
+    dir.writeLines(QStringLiteral("batch/AA00000002/SEL.HTM"), {QStringLiteral("<B>装置構成")});
+    dir.writeLines(QStringLiteral("batch/AA00000003/sel.htm"), {QStringLiteral("<B>装置構成")});
+    dir.mkdir(QStringLiteral("batch/AA00000004"));
+    dir.writeLines(QStringLiteral("batch/AA00000005/sel.htm"), {QStringLiteral("<B>装置構成")});
+    dir.writeLines(QStringLiteral("batch/AA00000005/check.txt"), {QStringLiteral("1")});
+    dir.write(QStringLiteral("batch/AA00000006/sel.htm"), "");
+    ASSERT_EQ(::truncate(QFile::encodeName(dir.file(QStringLiteral("batch/AA00000006/sel.htm"))).constData(),
+                         off_t(500) << 20),
+              0);
+    const QString noPage =
+        intro + QStringLiteral("選ばれたフォルダの文献には，文献のページ「sel.htm」がありません：") + batch +
+        QStringLiteral("\n開始画面で，HTML形式でダウンロードした抄録の一括フォルダを選んでください。");
+    const QString leftOut =
+        intro + QStringLiteral("選ばれたフォルダの文献は，「不要マークを除いて集計」ですべて除かれました：") + batch +
+        QStringLiteral(
+            "\n「不要マークを除いて集計」を外すか，文献の不要マークを外して，開始画面からやり直してください。");
+    const auto noDocument = [&](const QString& named) {
+        return intro + QStringLiteral("選ばれた入力には分析する文献がありません：") + named +
+               QStringLiteral("\n開始画面で抄録の一括フォルダを選んでください。");
+    };
+    const struct {
+        const char* name;
+        std::vector<int> documents; // the entries' folders, AA0000000n
+        int selection;
+        QString said;
+        bool download = false;
+    } cases[] = {
+        {"a download", {}, 1, noDocument(QStringLiteral("/data/dl/dl.csv")), true},
+        {"a batch folder that cannot be listed", {}, 1, noDocument(batch)},
+        {"a folder gone", {9}, 1, noPage},
+        {"no page", {1, 4}, 1, noPage},
+        {"no page, left out", {1, 4}, 2, noPage},
+        {"every page left out", {5}, 2, leftOut},
+        {"the pages left out, the others without", {1, 5, 4}, 2, leftOut},
+        {"a page left out, taken", {5}, 1, QString()},
+        {"a page in capitals", {1, 2}, 2, QString()},
+        {"a page past its bound", {6}, 2, QString()},
+        {"a page among folders without", {1, 3, 4}, 1, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto job = std::make_unique<shared::SharedState>();
+        job->SourceFolder = c.download ? QStringLiteral("/data/dl") : batch;
+        if (c.download) job->InputFileName = QStringLiteral("/data/dl/dl.csv");
+        job->PrintSelection = c.selection;
+        for (const int d : c.documents)
+            job->ItemFolders.set(1, ++job->ItemCount, dir.file(QStringLiteral("batch/AA0000000%1").arg(d)));
+        EXPECT_EQ(NoDocumentMessage(*job), c.said);
+        job->ReopenWordData = 1; // a saved analysis reopened reads no document
+        EXPECT_EQ(NoDocumentMessage(*job), QString());
+    }
     // Documents counted but none recorded in folder 1: the folder chosen is named.
-    s.InputFileName.clear();
+    s.SourceFolder = QStringLiteral("/data/dl");
     s.ItemCount = 2;
     s.ItemFolders.set(2, 1, QStringLiteral("/data/other/AA00000001"));
     EXPECT_TRUE(NoDocumentMessage(s).contains(QStringLiteral("：/data/dl\n"))) << NoDocumentMessage(s).toStdString();
-    s.ItemFolders.set(1, 2, QStringLiteral("/data/dl/AA00000002"));
-    EXPECT_EQ(NoDocumentMessage(s), QString());
 }
 
 // A document page far above a page's size (a sparse file an archive unpacks to 500 MB) is passed

@@ -382,11 +382,18 @@ void QzpWebWDbun::runAnalysis()
 {
     if (m_running) return;
     auto& s = session().state;
-    // A job of no document (a download chosen) is refused before anything changes: the lists,
-    // the slot file and the saved analysis stay as they are.
-    if (const QString none = NoDocumentMessage(s); !none.isEmpty()) {
-        session().io.dialogs.inform(none, s.ProductTitle, platform::Icon::Exclamation);
-        return;
+    // A new analysis that would read no document (a download chosen, a batch without pages, every
+    // document left out) is refused before anything changes: the lists, the slot file and the
+    // saved analysis stay as they are. The run reads the documents chosen here.
+    DocumentChoice choice;
+    if (s.ReopenWordData != 1) {
+        QApplication::setOverrideCursor(Qt::WaitCursor); // a large batch's folders are looked through
+        choice = ChooseDocuments(s);
+        QApplication::restoreOverrideCursor();
+        if (const QString none = NoDocumentMessage(s, choice); !none.isEmpty()) {
+            session().io.dialogs.inform(none, s.ProductTitle, platform::Icon::Exclamation);
+            return;
+        }
     }
     m_running = true;
     m_frame1->hide();
@@ -464,7 +471,7 @@ void QzpWebWDbun::runAnalysis()
         };
         // Closing the window during the run ends the program; the run stops at the next document.
         hooks.stop = [&] { return stopped; };
-        const ExtractionResult result = ExtractKeywords(s, rules, hooks);
+        const ExtractionResult result = ExtractKeywords(s, choice, rules, hooks);
         if (result.stopped || stopped) return;
         if (!result.unread.isEmpty())
             session().io.dialogs.inform(jobrunner::UnreadFilesText(result.unread), s.ProductTitle,

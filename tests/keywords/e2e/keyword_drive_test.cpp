@@ -6,11 +6,15 @@
 #include "support/FrontDoor.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace tovrin;
 
@@ -180,52 +184,135 @@ TEST(KeywordDrive, WordsTypedWithLinuxDashesFindTheWindowsForms)
     EXPECT_TRUE(hit.contains(S(u"<U><B>ばね〜座金</B></U>の構造"))) << hit.toStdString();
 }
 
-// The keyword analysis chosen from the statistics menu on an input of no document (a CSV
-// download): one message that names the download and the batch folder to choose, no closing page,
-// and the saved analysis left as it was. A batch whose documents have no page runs as always.
-TEST(KeywordDrive, AnalysisOfNoDocumentSaysSoAndKeepsTheSavedAnalysis)
+namespace {
+
+// The start window on a batch or a download in `root` (the data folder), "統計分析", "４．ワード分析"
+// (with "不要マークを除いて集計" set when `leaveOut`), words typed in the designated box, then Enter on the
+// keyword window ("処理実行").
+QStringList keywordRoad(const test::TempDir& dir, const QString& folder, const QString& file, bool leaveOut,
+                        int answers)
 {
-    for (const bool download : {true, false}) {
-        SCOPED_TRACE(download ? "a download" : "a batch without pages");
+    QStringList script = test::startWindow(dir, folder, file);
+    script << QStringLiteral("click KEISIKI.Option7") << QStringLiteral("click KEISIKI.Command1");
+    if (leaveOut) script << QStringLiteral("set QZTOKEI1.CheckBox1 1");
+    script << QStringLiteral("click QZTOKEI1.Command6") << S(u"set QzpWebWDbun.Text1(0) \"潤滑　軸受\"");
+    for (int i = 0; i < answers; ++i) script << QStringLiteral("answer OK");
+    script << QStringLiteral("key QzpWebWDbun Return") << QStringLiteral("dump QzpWebWDbun.WB1")
+           << QStringLiteral("dump QzpWebWDbun.Text1(0)");
+    return script;
+}
+
+// Document folders of the HTML download: each with its page, the lubricant word in every one.
+test::DocFolderBuilder htmlDocument(const QString& name, const QString& word)
+{
+    return test::DocFolderBuilder(name).noBij().file(
+        QStringLiteral("sel.htm"),
+        platform::cp932::encode(S(u"<HTML><BODY><B>") + word + S(u"の潤滑と構造</B></BODY></HTML>\r\n")));
+}
+
+} // namespace
+
+// A keyword analysis saved in the data folder, then "４．ワード分析" on an input that gives nothing
+// to read: a download, a batch of the ordinary transfer (no "sel.htm"), a batch of the HTML
+// download with every document left out by "不要マークを除いて集計". One message names the input
+// and why, no closing page; the boxes, the slot file and worddata.txt stay as they were, and the
+// saved analysis reopens with its words.
+TEST(KeywordDrive, AnalysisOfNoDocumentSaysWhyAndKeepsTheSavedAnalysis)
+{
+    enum class Input { Download, OrdinaryTransfer, AllLeftOut };
+    const struct {
+        const char* name;
+        Input input;
+        const char16_t* why;
+    } cases[] = {
+        {"a download", Input::Download, u"選ばれた入力には分析する文献がありません："},
+        {"a batch of the ordinary transfer", Input::OrdinaryTransfer, u"文献のページ「sel.htm」がありません："},
+        {"every document left out", Input::AllLeftOut, u"「不要マークを除いて集計」ですべて除かれました："},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         test::TempDir dir;
         const QString saved =
             dir.writeLines(QStringLiteral("root/worddata.txt"),
                            {dir.file(QStringLiteral("root/old")), S(u"軸受,2,AA10000001,AA10000002,")});
-        const QByteArray before = test::readAll(saved);
-        QStringList script;
-        if (download) {
+        const QString slot =
+            dir.write(QStringLiteral("prog/_shiteiWD1.txt"), platform::cp932::encode(S(u"装置,\r\n/不要語/部材,\r\n")));
+        const QByteArray savedBefore = test::readAll(saved), slotBefore = test::readAll(slot);
+        QString folder = dir.file(QStringLiteral("root/batch")), file, named = folder;
+        if (c.input == Input::Download) {
             dir.write(QStringLiteral("root/dl/dl.csv"),
                       platform::cp932::encode(S(u"公報番号,公開日,出願人\r\n特開2026-1,令和8年1月8日,架空電機\r\n")));
-            script = test::startWindow(dir, dir.file(QStringLiteral("root/dl")), QStringLiteral("dl.csv"));
+            folder = dir.file(QStringLiteral("root/dl"));
+            file = QStringLiteral("dl.csv");
+            named = dir.file(QStringLiteral("root/dl/dl.csv"));
+        } else if (c.input == Input::OrdinaryTransfer) {
+            std::vector<test::DocFolderBuilder> docs;
+            for (int i = 1; i <= 3; ++i)
+                docs.push_back(test::DocFolderBuilder(QStringLiteral("202600000%1").arg(i))
+                                   .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２６－００００%1").arg(i))
+                                   .abstract({S(u"【要約】軸受の潤滑")})
+                                   .claims({S(u"【請求項１】軸受。")}));
+            test::writeBatch(folder, docs);
         } else {
-            test::writeBatch(dir.file(QStringLiteral("root/batch")),
-                             {test::DocFolderBuilder(QStringLiteral("2026000001"))
-                                  .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２６－０００００１"))});
-            script = test::startWindow(dir, dir.file(QStringLiteral("root/batch")));
+            test::writeBatch(folder,
+                             {htmlDocument(QStringLiteral("2026000001"), S(u"歯車")).mark(QStringLiteral("1")),
+                              htmlDocument(QStringLiteral("2026000002"), S(u"軸受")).mark(QStringLiteral("1"))});
         }
-        // "統計分析", "４．ワード分析", Enter on the keyword window ("処理実行").
-        script << QStringLiteral("click KEISIKI.Option7") << QStringLiteral("click KEISIKI.Command1")
-               << QStringLiteral("click QZTOKEI1.Command6");
-        if (download) script << QStringLiteral("answer OK");
-        script << QStringLiteral("key QzpWebWDbun Return") << QStringLiteral("dump QzpWebWDbun.WB1")
-               << QStringLiteral("dump QzpWebWDbun.Frame1");
-        const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("nothing"));
-        ASSERT_TRUE(run.ok) << run.error.toStdString();
-        const bool closingPage =
-            dumpOf(run.log, QStringLiteral("QzpWebWDbun.WB1")).value(QStringLiteral("visible")).toBool();
-        if (download) {
-            EXPECT_EQ(run.prompts.size(), 1) << run.prompts.join(u'|').toStdString();
-            const QString said = run.prompts.value(0);
-            EXPECT_TRUE(said.contains(dir.file(QStringLiteral("root/dl/dl.csv")))) << said.toStdString();
-            EXPECT_TRUE(said.contains(S(u"抄録の一括フォルダ"))) << said.toStdString();
-            EXPECT_FALSE(closingPage);
-            EXPECT_NE(run.state.value(QStringLiteral("KwDone")).toInt(), 1);
-            EXPECT_EQ(test::readAll(saved), before);
-        } else {
-            EXPECT_TRUE(run.prompts.isEmpty()) << run.prompts.join(u'|').toStdString();
-            EXPECT_TRUE(closingPage);
-            EXPECT_EQ(run.state.value(QStringLiteral("KwDone")).toInt(), 1);
-            EXPECT_EQ(test::readLines(saved), QStringList{dir.file(QStringLiteral("root/batch"))});
-        }
+        const auto run = test::runFrontDoor(keywordRoad(dir, folder, file, c.input == Input::AllLeftOut, 1), dir.path(),
+                                            QStringLiteral("nothing"));
+        EXPECT_TRUE(run.ok) << run.error.toStdString();
+        EXPECT_EQ(run.prompts.size(), 1) << run.prompts.join(u'|').toStdString();
+        const QString said = run.prompts.value(0);
+        EXPECT_TRUE(said.contains(S(c.why) + named + QLatin1Char('\n'))) << said.toStdString();
+        EXPECT_FALSE(dumpOf(run.log, QStringLiteral("QzpWebWDbun.WB1")).value(QStringLiteral("visible")).toBool());
+        EXPECT_EQ(dumpOf(run.log, QStringLiteral("QzpWebWDbun.Text1(0)")).value(QStringLiteral("text")).toString(),
+                  S(u"潤滑　軸受"));
+        EXPECT_NE(run.state.value(QStringLiteral("KwDone")).toInt(), 1);
+        EXPECT_EQ(test::readAll(saved), savedBefore);
+        EXPECT_EQ(test::readAll(slot), slotBefore);
+
+        // The next day the saved analysis reopens, unrefused, with its words.
+        QStringList reopen = test::startWindow(dir, dir.file(QStringLiteral("root")), QStringLiteral("worddata.txt"));
+        reopen << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("dump QzpWebWDbun.TreeView1");
+        const auto again = test::runFrontDoor(reopen, dir.path(), QStringLiteral("reopen"));
+        ASSERT_TRUE(again.ok) << again.error.toStdString();
+        EXPECT_TRUE(again.prompts.isEmpty()) << again.prompts.join(u'|').toStdString();
+        EXPECT_EQ(items(dumpOf(again.log, QStringLiteral("QzpWebWDbun.TreeView1"))), QStringList{S(u"軸受 (2)")});
+        EXPECT_EQ(test::readAll(saved), savedBefore);
     }
+}
+
+// Batches that hold some pages run over them as always: a document without its page adds nothing
+// (worddata.txt as for the batch without its folder), and a page past a page's bound is named as
+// not read while the others are counted.
+TEST(KeywordDrive, ABatchWithSomePagesRunsOverThem)
+{
+    test::TempDir dir;
+    const QString batch = dir.file(QStringLiteral("root/batch"));
+    const QString saved = dir.file(QStringLiteral("root/worddata.txt"));
+    test::writeBatch(batch, {htmlDocument(QStringLiteral("2026000001"), S(u"歯車")),
+                             test::DocFolderBuilder(QStringLiteral("2026000002"))
+                                 .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２６－０００００２")),
+                             htmlDocument(QStringLiteral("2026000003"), S(u"軸受"))});
+    const auto withFolder =
+        test::runFrontDoor(keywordRoad(dir, batch, {}, false, 0), dir.path(), QStringLiteral("with"));
+    ASSERT_TRUE(withFolder.ok) << withFolder.error.toStdString();
+    EXPECT_TRUE(dumpOf(withFolder.log, QStringLiteral("QzpWebWDbun.WB1")).value(QStringLiteral("visible")).toBool());
+    const QByteArray bytes = test::readAll(saved);
+    EXPECT_EQ(test::readLines(saved), (QStringList{batch, S(u"構造,2,2026000001,2026000003,"), S(u"歯車,1,2026000001,"),
+                                                   S(u"軸受,1,2026000003,"), S(u"潤滑,2,2026000001,2026000003,")}));
+    ASSERT_TRUE(QDir(dir.file(QStringLiteral("root/batch/2026000002"))).removeRecursively());
+    const auto without =
+        test::runFrontDoor(keywordRoad(dir, batch, {}, false, 0), dir.path(), QStringLiteral("without"));
+    ASSERT_TRUE(without.ok) << without.error.toStdString();
+    EXPECT_EQ(test::readAll(saved), bytes);
+
+    // A page past the bound: named, the others counted.
+    const QString huge = dir.write(QStringLiteral("root/batch/2026000002/sel.htm"), "<B>");
+    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), off_t(500) << 20), 0);
+    const auto past = test::runFrontDoor(keywordRoad(dir, batch, {}, false, 1), dir.path(), QStringLiteral("past"));
+    ASSERT_TRUE(past.ok) << past.error.toStdString();
+    EXPECT_EQ(past.prompts.size(), 1) << past.prompts.join(u'|').toStdString();
+    EXPECT_TRUE(past.lastPrompt().contains(huge)) << past.lastPrompt().toStdString();
+    EXPECT_EQ(test::readAll(saved), bytes);
 }

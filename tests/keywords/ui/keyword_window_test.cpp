@@ -214,6 +214,40 @@ TEST_F(KeywordWindowTest, PagingLeavesTheSlotFilesTheProgramWroteAsTheyAre)
     EXPECT_TRUE(ts.dialogs.messages().isEmpty());
 }
 
+// A designated list typed in an editor, one word a line, without the marker line of the
+// unneeded list: the box shows it, paging on and back keeps it in the box and the file, and the run
+// counts its words.
+TEST_F(KeywordWindowTest, SlotFileTypedWithoutTheMarkerIsTheDesignatedList)
+{
+    auto& s = ts.state();
+    const QString bodies[] = {S(u"サイクロン分離装置とダストカップ"), S(u"回転ブラシユニットの駆動"),
+                              S(u"ダストカップの着脱")};
+    for (int i = 1; i <= 3; ++i) dir.write(QStringLiteral("batch/AA0000000%1/sel.htm").arg(i), page(bodies[i - 1]));
+    s.ItemCount = 3;
+    const QString slot =
+        dir.write(S(u"prog/_shiteiWD1.txt"), S(u"サイクロン分離\nダストカップ\n回転ブラシ\n").toUtf8());
+    const QString onLines = S(u"サイクロン分離\nダストカップ\n回転ブラシ");
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* designated = child<QPlainTextEdit>(w, S(u"Text1(0)"));
+    auto* unneeded = child<QPlainTextEdit>(w, S(u"Text1(1)"));
+    EXPECT_EQ(designated->toPlainText(), onLines);
+    EXPECT_EQ(unneeded->toPlainText(), QString());
+    child<QPushButton>(w, S(u"Command2"))->click(); // "次　→"
+    child<QPushButton>(w, S(u"Command1"))->click(); // "←　前"
+    EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD1"));
+    EXPECT_EQ(designated->toPlainText(), onLines);
+    EXPECT_EQ(unneeded->toPlainText(), QString());
+    EXPECT_EQ(test::readLines(slot),
+              (QStringList{S(u"サイクロン分離"), S(u"ダストカップ"), S(u"回転ブラシ"), S(u"/不要語/")}));
+    child<QPushButton>(w, S(u"Command3"))->click();
+    EXPECT_EQ(s.KwDone, 1);
+    const QStringList tree = texts(w, 1);
+    for (const char16_t* word : {u"サイクロン分離 (1)", u"ダストカップ (2)", u"回転ブラシ (1)"})
+        EXPECT_TRUE(tree.contains(S(word))) << tree.join(u'|').toStdString();
+    EXPECT_EQ(test::readLines(slot), (QStringList{S(u"サイクロン分離,ダストカップ,回転ブラシ,"), S(u"/不要語/")}));
+}
+
 TEST_F(KeywordWindowTest, RunOverMoreWordsThanTheTableTellsWhatWasLeftOut)
 {
     // Twelve pages of 1,000 distinct two-kanji words each: 12,000 words for a table of 9,000.
