@@ -388,8 +388,8 @@ struct NumberStart {
 };
 
 // The first number whose keyword stands from `from` up to `limit` in `rest` (`out` holds the text
-// before it). Only `rest` is read, so the same rule finds the next number to link and tells
-// whether another begins inside a number's clause.
+// before it). It moves nothing, so the same rule finds the next number to link and tells whether
+// another begins inside a number's clause.
 NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype from, qsizetype limit)
 {
     const QStringList& keywords = numberKeywords();
