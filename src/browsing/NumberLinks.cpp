@@ -29,6 +29,7 @@ enum class Era { None, Showa, Heisei };
 
 struct NumberState {
     QString cut;    // CutNumber
+    QString head;   // the cut number up to its first digit, where its kind words stand
     QString number; // the number in hand
     QString tail;   // NumberTail
     QString year;   // NumberYear
@@ -111,7 +112,7 @@ void normalise(NumberState& n)
         }
     if (num.startsWith(QLatin1String("EP")))
         num = QStringLiteral("EP") + (QStringLiteral("000000") + num.mid(2)).right(7);
-    if (num.startsWith(QLatin1String("JP")) && !containsAny(n.cut, {u"特許", u"実用", u"実案"})) {
+    if (num.startsWith(QLatin1String("JP")) && !containsAny(n.head, {u"特許", u"実用", u"実案"})) {
         if (num.startsWith(QLatin1String("JP20"))) {
             if (num.size() != 12)
                 num = QStringLiteral("JP") + n.year + (QStringLiteral("00000000") + num.mid(6)).right(6);
@@ -184,13 +185,13 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
                         QStringLiteral("&ID=US+++") + N +
                         (num >= QLatin1String("US6167569") ? QStringLiteral("B1+I+") : QStringLiteral("A1+I+"));
     } else if (jp && c[3]) {
-        if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実開", u"実公"})) return LinkStatus::NotLinkable;
+        if (containsAny(n.head, {u"特許", u"特公", u"実用新案", u"実開", u"実公"})) return LinkStatus::NotLinkable;
         url = esp + QStringLiteral("/dips/viewer?PN=") + espacenetKey(n) + QStringLiteral("&CY=ep&LG=en&DB=PAJ");
     } else if (ep && c[3]) {
         url = esp + QStringLiteral("/dips/viewer?PN=") + numUrl + QStringLiteral("&CY=ep&LG=en&DB=EPD");
         attr = QStringLiteral("target=");
     } else if (jp && c[4]) {
-        if (containsAny(n.cut, {u"特許", u"特公", u"実用新案", u"実案", u"実開", u"実公"}))
+        if (containsAny(n.head, {u"特許", u"特公", u"実用新案", u"実案", u"実開", u"実公"}))
             return LinkStatus::NotLinkable;
         const QString& y = n.year;
         if (const auto era = shared::numberYearEra(y))
@@ -213,9 +214,9 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
         // The kind letters of the Japanese words; "米国特許…" is a US number without them.
         QString kind;
         if (n.country.isEmpty()) {
-            if (n.cut.contains(QStringLiteral("特開"))) kind = QStringLiteral("A");
-            if (n.cut.contains(QStringLiteral("特公"))) kind = QStringLiteral("B");
-            if (n.cut.contains(QStringLiteral("特許"))) kind = QStringLiteral("B2");
+            if (n.head.contains(QStringLiteral("特開"))) kind = QStringLiteral("A");
+            if (n.head.contains(QStringLiteral("特公"))) kind = QStringLiteral("B");
+            if (n.head.contains(QStringLiteral("特許"))) kind = QStringLiteral("B2");
         }
         url = servers.patentWebCgi + numUrl + kind;
         prefix = QStringLiteral("&nbsp;&nbsp;<A HREF=");
@@ -231,7 +232,7 @@ LinkStatus makeLink(NumberState& n, const LinkChoices& c, const LinkServers& ser
                      {u"実用新案", "QQ", true}, {u"登実", "VV", false}};
         QString kind;
         for (const auto& k : kinds)
-            if (n.cut.contains(QString::fromUtf16(k.word))) {
+            if (n.head.contains(QString::fromUtf16(k.word))) {
                 kind = QString::fromLatin1(k.code);
                 if (k.stops) break;
             }
@@ -367,6 +368,91 @@ qsizetype groupedDigitsEnd(const Unscanned& rest, qsizetype start)
     return end < 0 ? -1 : first + end;
 }
 
+const QStringList& numberKeywords()
+{
+    static const QStringList keywords = {QStringLiteral("特開"), QStringLiteral("特公"), QStringLiteral("特許"),
+                                         QStringLiteral("実開"), QStringLiteral("実公"), QStringLiteral("実用新案"),
+                                         QStringLiteral("実案"), QStringLiteral("US"),   QStringLiteral("EP"),
+                                         QStringLiteral("WO"),   QStringLiteral("再表"), QStringLiteral("特表"),
+                                         QStringLiteral("実表")};
+    return keywords;
+}
+constexpr int kFirstWestern = 7; // "US", "EP", "WO"
+constexpr int kLastWestern = 9;
+
+struct NumberStart {
+    qsizetype keyAt = -1; // where its keyword stands in `rest`; -1: no number
+    int which = -1;       // the keyword
+    QString country;      // "US" or "EP" for "米国特許…" and "欧州特許…", whose name starts the number
+    qsizetype at() const { return country.isEmpty() ? keyAt : keyAt - 2; }
+};
+
+// The first number whose keyword stands from `from` up to `limit` in `rest` (`out` holds the text
+// before it). It moves nothing, so the same rule finds the next number to link and tells whether
+// another begins inside a number's clause.
+NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype from, qsizetype limit)
+{
+    const QStringList& keywords = numberKeywords();
+    // The character `back` places before position p of `rest`.
+    const auto charBefore = [&](qsizetype p, qsizetype back) -> char16_t {
+        const qsizetype i = p - back;
+        if (i >= 0) return rest.at(i);
+        const qsizetype o = out.size() + i;
+        return o >= 0 ? out.at(o).unicode() : u'\0';
+    };
+    for (qsizetype p = from; p < limit; ++p) {
+        const char16_t ch = rest.at(p);
+        if (ch != u'特' && ch != u'実' && ch != u'U' && ch != u'E' && ch != u'W' && ch != u'再') continue;
+        int which = -1;
+        for (int k = 0; k < keywords.size() && which < 0; ++k)
+            if (rest.startsWithAt(p, keywords[k])) which = k;
+        if (which < 0) continue;
+        const qsizetype after = p + keywords[which].size();
+        if (which >= kFirstWestern && which <= kLastWestern) {
+            // "USB", "EPO" and "WORD" are text, and the search goes on behind their third letter.
+            const char16_t next = after < rest.size() ? rest.at(after) : u'\0';
+            if (!isDigit(next) && next != u'R') {
+                p = after;
+                continue;
+            }
+        } else {
+            // A Japanese keyword starts a number only when its digits follow, at most behind an era
+            // or an ordinal ("特開平5-", "特許第", "実用新案登録第"): "特許文献1", "特許請求の範囲"
+            // and "特許庁" are text.
+            static const QString kBeforeDigits = QStringLiteral("第平成昭和令出願公開登録番号HSR");
+            qsizetype d = after;
+            while (d < rest.size() && d - after < 8 && kBeforeDigits.contains(QChar(rest.at(d)))) ++d;
+            if (d >= rest.size() || !isDigit(rest.at(d))) {
+                p = after - 1;
+                continue;
+            }
+        }
+        // "特許" after a country's name is that country's patent: "米国" and "欧州" are linked as US
+        // and EP numbers, "日本国" as a Japanese one, any other ("中国特許…") is left as it stands.
+        NumberStart found{p, which, {}};
+        const bool japan = charBefore(p, 2) == u'本' && charBefore(p, 3) == u'日';
+        if (which == 2 && charBefore(p, 1) == u'国' && !japan) {
+            if (charBefore(p, 2) != u'米') {
+                p += 1;
+                continue;
+            }
+            found.country = QStringLiteral("US");
+        } else if (which == 2 && charBefore(p, 1) == u'州' && charBefore(p, 2) == u'欧') {
+            found.country = QStringLiteral("EP");
+        }
+        return found;
+    }
+    return {};
+}
+
+// A US application serial: two digits, "/", then digits ("10/482,917", "US98/27351"), from the
+// number's first digit `digit`. A pre-grant publication has four ("2006/0151764").
+bool isApplicationSerial(const Unscanned& rest, qsizetype digit, qsizetype end)
+{
+    return digit + 3 < end && isDigit(rest.at(digit)) && isDigit(rest.at(digit + 1)) && rest.at(digit + 2) == u'/' &&
+           isDigit(rest.at(digit + 3));
+}
+
 // Puts `mid` between `out` and `rest` and takes out the blanks at a hyphen this makes. Neither
 // side has any before, and the text they were cut from had none; so a run of blanks at the
 // edge of `out` or `rest` has no hyphen on its far side, and only the runs that `mid` holds or
@@ -478,18 +564,6 @@ QString PrepareLinkText(const QString& source, bool anchors)
 
 LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const LinkServers& servers)
 {
-    static const QStringList keywords = {QStringLiteral("特開"), QStringLiteral("特公"), QStringLiteral("特許"),
-                                         QStringLiteral("実開"), QStringLiteral("実公"), QStringLiteral("実用新案"),
-                                         QStringLiteral("実案"), QStringLiteral("US"),   QStringLiteral("EP"),
-                                         QStringLiteral("WO"),   QStringLiteral("再表"), QStringLiteral("特表"),
-                                         QStringLiteral("実表")};
-    // The character `back` places before position p of `rest` (`out` holds what went before).
-    const auto charBefore = [](const QString& out, const Unscanned& rest, qsizetype p, qsizetype back) -> char16_t {
-        const qsizetype i = p - back;
-        if (i >= 0) return rest.at(i);
-        const qsizetype o = out.size() + i;
-        return o >= 0 ? out.at(o).unicode() : u'\0';
-    };
     // The text is `out` (scanned and rewritten) followed by `rest`; the search goes on from the
     // front of `rest`. Each step touches only the number it rewrites, so a long text takes
     // linear time.
@@ -497,71 +571,44 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
     QString out;
     Unscanned rest(withoutBlanksAtHyphens(PrepareLinkText(source, c[1])));
     for (;;) {
-        // The first keyword from the scan position on.
-        qsizetype start = -1;
-        int which = -1;
-        for (qsizetype p = 0; p < rest.size() && start < 0; ++p) {
-            const char16_t ch = rest.at(p);
-            if (ch != u'特' && ch != u'実' && ch != u'U' && ch != u'E' && ch != u'W' && ch != u'再') continue;
-            for (int k = 0; k < keywords.size(); ++k)
-                if (rest.startsWithAt(p, keywords[k])) {
-                    start = p;
-                    which = k;
-                    break;
-                }
+        const NumberStart found = findNumberStart(out, rest, 0, rest.size());
+        if (found.keyAt < 0) break;
+        qsizetype start = found.at();
+        if (start < 0) {
+            // The country's name stands in the text already scanned: it goes back to be linked with
+            // the number.
+            rest.giveBack(QStringView(out).right(-start));
+            out.chop(-start);
+            start = 0;
         }
-        if (start < 0) break;
-        if (which >= 7 && which <= 9) {
-            const char16_t next = start + 2 < rest.size() ? rest.at(start + 2) : u'\0';
-            const bool digit = next >= u'0' && next <= u'9';
-            if (!digit && next != u'R') {
-                rest.moveTo(out, std::min(start + 3, rest.size()));
-                continue;
-            }
-        }
-        // A Japanese keyword starts a number only when its digits follow, at most behind an era
-        // or an ordinal ("特開平5-", "特許第", "実用新案登録第"): "特許文献1", "特許請求の範囲" and
-        // "特許庁" are text.
-        if (which < 7 || which > 9) {
-            static const QString kBeforeDigits = QStringLiteral("第平成昭和令出願公開登録番号HSR");
-            qsizetype d = start + keywords[which].size();
-            while (d < rest.size() && d - start < keywords[which].size() + 8 &&
-                   kBeforeDigits.contains(QChar(rest.at(d))))
-                ++d;
-            if (d >= rest.size() || rest.at(d) < u'0' || rest.at(d) > u'9') {
-                rest.moveTo(out, std::min(start + keywords[which].size(), rest.size()));
-                continue;
-            }
-        }
-        // "特許" after a country's name is that country's patent: "米国" and "欧州" are linked as
-        // US and EP numbers, "日本国" as a Japanese one, any other ("中国特許…") is left as it stands.
-        QString country;
-        const bool japan = charBefore(out, rest, start, 2) == u'本' && charBefore(out, rest, start, 3) == u'日';
-        if (which == 2 && charBefore(out, rest, start, 1) == u'国' && !japan) {
-            if (charBefore(out, rest, start, 2) != u'米') {
-                rest.moveTo(out, std::min(start + 2, rest.size()));
-                continue;
-            }
-            country = QStringLiteral("US");
-        } else if (which == 2 && charBefore(out, rest, start, 1) == u'州' && charBefore(out, rest, start, 2) == u'欧') {
-            country = QStringLiteral("EP");
-        }
-        if (!country.isEmpty() && start < 2) {
-            // The name stands in the text already scanned: it goes back to be linked with the number.
-            rest.giveBack(QStringView(out).right(2 - start));
-            out.chop(2 - start);
-            start = 2;
-        }
-        if (!country.isEmpty()) start -= 2;
         // A US number written in groups of three is read whole, shown as written and linked
         // without its commas; every other comma parts numbers.
-        const bool us = which == 7 || country == QLatin1String("US");
+        const bool us = found.which == kFirstWestern || found.country == QLatin1String("US");
         const qsizetype groupsEnd = us ? groupedDigitsEnd(rest, start) : -1;
         qsizetype end = start + 1;
         while (end < rest.size() && (end < groupsEnd || !separatorAt(rest, end))) ++end;
+        qsizetype digit = start;
+        while (digit < end && !isDigit(rest.at(digit))) ++digit;
+        // Japanese prose has no separator between two numbers ("特開…号公報および特許第…号"):
+        // when another begins in the clause, this one ends at its first Japanese character after
+        // its digits, or where the other begins. The words between stay text.
+        if (digit < end) {
+            const NumberStart next = findNumberStart(out, rest, digit + 1, end);
+            if (next.keyAt >= 0) {
+                qsizetype cut = digit + 1;
+                while (cut < next.at() && rest.at(cut) < u'あ') ++cut;
+                end = cut;
+            }
+        }
+        if (us && isApplicationSerial(rest, digit, end)) {
+            // An application serial is no patent: it stays as written.
+            rest.moveTo(out, end);
+            continue;
+        }
         NumberState n;
-        n.country = country;
+        n.country = found.country;
         for (qsizetype p = start; p < end; ++p) n.cut += QChar(rest.at(p));
+        n.head = n.cut.left(digit - start);
         n.number = us ? shared::joinDigitGroups(n.cut) : n.cut;
         normalise(n);
         QString link;

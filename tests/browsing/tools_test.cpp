@@ -278,6 +278,133 @@ TEST(NumberLinks, Failures)
     }
 }
 
+namespace {
+QString anchorTo(const QString& url, const QString& label)
+{
+    return QStringLiteral("<A HREF=\"") + url + QStringLiteral("\" target=\"_blank\">") + label +
+           QStringLiteral("</A>");
+}
+QString pajUrl(const QString& key)
+{
+    return QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=") + key + QStringLiteral("&CY=ep&LG=en&DB=PAJ");
+}
+} // namespace
+
+// A US application serial ("10/482,917", "US98/27351") is no patent: it stays text as written and
+// the scan goes on after it, at any target; a pre-grant publication and every granted form link.
+TEST(NumberLinks, UsApplicationSerialsStayText)
+{
+    const QString pregrant =
+        QStringLiteral("http://appft1.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/"
+                       "srchnum.html&r=1&f=G&l=50&s1='20060151764'.PGNR.&OS=DN/20060151764&RS=DN/20060151764");
+    const struct {
+        const char16_t* text;
+        std::initializer_list<int> choices;
+        QString expected;
+    } cases[] = {
+        {u"米国特許出願第１０／４８２，９１７号明細書に基づく優先権を主張する",
+         {1, 3},
+         QStringLiteral("米国特許出願第10/482,917号明細書に基づく優先権を主張する<BR>\r\n")},
+        {u"US10/482,917", {1, 3}, QStringLiteral("US10/482,917<BR>\r\n")},
+        {u"US10/482917", {1, 4}, QStringLiteral("US10/482917<BR>\r\n")},
+        {u"PCT/US98/27351", {1, 3}, QStringLiteral("PCT/US98/27351<BR>\r\n")},
+        // The in-house servers refuse a US patent, not a serial, which is only text.
+        {u"米国特許出願第10/482917号", {2, 5}, QStringLiteral("米国特許出願第10/482917号")},
+        {u"米国特許第7,214,603号",
+         {1, 3},
+         anchorTo(usGrant(QStringLiteral("7214603")), QStringLiteral("米国特許第7,214,603号")) +
+             QStringLiteral(" <BR>\r\n")},
+        {u"米国特許出願公開第2006/0151764号明細書",
+         {1, 3},
+         anchorTo(pregrant, QStringLiteral("米国特許出願公開第2006/0151764号明細書")) + QStringLiteral(" <BR>\r\n")},
+        {u"US10/482,917 US6,112,458",
+         {1, 3},
+         QStringLiteral("US10/482,917 ") + anchorTo(usGrant(QStringLiteral("6112458")), QStringLiteral("US6,112,458")) +
+             QStringLiteral(" <BR>\r\n")},
+        {u"米国特許出願第10/482917号および特開平10-142233号公報",
+         {2, 3},
+         QStringLiteral("米国特許出願第10/482917号および") + pajUrl(QStringLiteral("JP10142233")) +
+             QStringLiteral(" ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const LinkRun run = BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers);
+        EXPECT_EQ(run.status, LinkStatus::Done);
+        EXPECT_EQ(run.text.toStdString(), c.expected.toStdString());
+    }
+}
+
+// Japanese prose has no separator between two numbers: the first ends at its first Japanese
+// character after its digits ("号") when another number begins before its separator, and its
+// kind is read from its own words (keyword, country, era, ordinal), never from the text after it.
+// A number alone in its clause keeps its whole label.
+TEST(NumberLinks, TwoNumbersOfOneSentence)
+{
+    const struct {
+        const char16_t* text;
+        std::initializer_list<int> choices;
+        QString expected;
+    } cases[] = {
+        {u"従来、特開２００２－２５４０１７号公報および特開２００４－０３１８７６号公報に記載のロボット掃除機が知られて"
+         u"いる。",
+         {1, 3},
+         QStringLiteral("従来､") + anchorTo(pajUrl(QStringLiteral("JP202254017")), QStringLiteral("特開2002-254017")) +
+             QStringLiteral(" 号公報および") +
+             anchorTo(pajUrl(QStringLiteral("JP404031876")),
+                      QStringLiteral("特開2004-031876号公報に記載のﾛﾎﾞｯﾄ掃除機が知られている｡")) +
+             QStringLiteral(" <BR>\r\n")},
+        {u"米国特許第7,214,603号明細書および特開平10-142233号公報",
+         {1, 3},
+         anchorTo(usGrant(QStringLiteral("7214603")), QStringLiteral("米国特許第7,214,603")) +
+             QStringLiteral(" 号明細書および") +
+             anchorTo(pajUrl(QStringLiteral("JP10142233")), QStringLiteral("特開平10-142233号公報")) +
+             QStringLiteral(" <BR>\r\n")},
+        {u"特開2002-254017号公報および特許第3489215号公報",
+         {2, 7},
+         QStringLiteral("http://pw.example.com/cgi-bin/patlink.pl?JP2002254017A 号公報および"
+                        "http://pw.example.com/cgi-bin/patlink.pl?JP3489215B2 ")},
+        {u"特開2002-254017号公報および特許第3489215号公報",
+         {2, 5},
+         QStringLiteral("http://192.168.10.20/pat_www/document?AA02254017/sel.htm-REF 号公報および"
+                        "http://192.168.10.20/pat_www/document?PP03489215/sel.htm-REF ")},
+        {u"日本国特許第2512345号公報及び欧州特許第512345号明細書",
+         {2, 7},
+         QStringLiteral("日本国http://pw.example.com/cgi-bin/patlink.pl?JP2512345B2 号公報及び"
+                        "http://pw.example.com/cgi-bin/patlink.pl?EP0512345 ")},
+        // A number alone in its clause: words after its digits are text of its label.
+        {u"特開2002-254017号公報に記載の特許請求の範囲",
+         {1, 3},
+         anchorTo(pajUrl(QStringLiteral("JP202254017")),
+                  QStringLiteral("特開2002-254017号公報に記載の特許請求の範囲")) +
+             QStringLiteral(" <BR>\r\n")},
+        {u"特開2002-254017号公報に記載の特許請求の範囲",
+         {2, 7},
+         QStringLiteral("http://pw.example.com/cgi-bin/patlink.pl?JP2002254017A ")},
+        {u"特開2002-254017号公報", {2, 3}, pajUrl(QStringLiteral("JP202254017")) + QStringLiteral(" ")},
+        {u"米国特許第11765432号明細書",
+         {1, 3},
+         anchorTo(usGrant(QStringLiteral("11765432")), QStringLiteral("米国特許第11765432号明細書")) +
+             QStringLiteral(" <BR>\r\n")},
+        {u"特許第３４８９２１５号", {2, 7}, QStringLiteral("http://pw.example.com/cgi-bin/patlink.pl?JP3489215B2 ")},
+        // No Japanese character between two western numbers: the first ends where the second begins.
+        {u"US5123123US6123456",
+         {2, 3},
+         usGrant(QStringLiteral("5123123")) + QStringLiteral(" ") + usGrant(QStringLiteral("6123456")) +
+             QStringLiteral(" ")},
+        // Two numbers joined by a hyphen: the first keeps its malformed link, the second gets its own.
+        {u"特開平4-550123 - 特開平5-123456",
+         {2, 3},
+         pajUrl(QStringLiteral("JP0450123-")) + QStringLiteral(" ") + pajUrl(QStringLiteral("JP05123456")) +
+             QStringLiteral(" ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const LinkRun run = BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers);
+        EXPECT_EQ(run.status, LinkStatus::Done);
+        EXPECT_EQ(run.text.toStdString(), c.expected.toStdString());
+    }
+}
+
 TEST(NumberLinks, StoredChoices)
 {
     EXPECT_EQ(HyperLinkValue(pick({1, 3})), QStringLiteral("10100001"));

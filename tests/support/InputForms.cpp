@@ -1166,6 +1166,14 @@ const std::vector<NumberListForm>& numberListForms()
         {"spreadsheet column, a quoted cell of two lines", QStringLiteral("\r\n"), Bracket::None, 0, false, {}, true},
         {"spreadsheet row, a quoted cell of two lines: tabs, LF", QStringLiteral("\t"), Bracket::None, 0, false,
          QStringLiteral("\n"), true},
+        {"cited in a sentence of a translated publication",
+         QStringLiteral("および"),
+         Bracket::None,
+         0,
+         false,
+         {},
+         false,
+         true},
     };
     return forms;
 }
@@ -1189,6 +1197,7 @@ NumberList numberList(const NumberListForm& form, bool us)
         if (form.bracket == Bracket::FullWidth)
             item += S("（Ｐ") + fullWidthNumber(p.year) + S("－") + fullWidthNumber(p.serial, 6) + S("Ａ）");
         else if (form.bracket == Bracket::HalfWidth) item += S("(P") + number + S("A)");
+        if (form.sentence) item += S("号公報");
         items << item;
         Record r;
         r.number = number;
@@ -1215,6 +1224,7 @@ NumberList numberList(const NumberListForm& form, bool us)
     const QString lineEnd = !form.rowEnd.isEmpty()                       ? form.rowEnd
                             : form.separator.contains(QLatin1Char('\n')) ? form.separator
                                                                          : QString();
+    if (form.sentence) list = S("従来、") + list.chopped(form.separator.size()) + S("に記載の装置が知られている。");
     out.text = S("髙橋メモ：") + lineEnd + list;
     std::sort(out.publications.records.begin(), out.publications.records.end(),
               [](const Record& a, const Record& b) { return a.number < b.number; });

@@ -331,6 +331,9 @@ struct NumberListForm {
     // The first two numbers in one cell on two lines, quoted as a spreadsheet copies such a cell
     // ("\"特開2026-060123\n特開2025-033301\"").
     bool quotedCell = false;
+    // The numbers cited in a sentence, as a translated publication writes them ("従来、特開
+    // 2026-060123号公報および…に記載の装置が知られている。"): the separator joins them.
+    bool sentence = false;
 };
 const std::vector<NumberListForm>& numberListForms();
 // A user's note ("髙橋メモ：") and a list of three publications, two of 2026, not in number

@@ -1000,6 +1000,36 @@ TEST(HyprLinkWindow, AMegabyteLineIsShownInPartAndRunWhole)
     }
 }
 
+// Sentences pasted from a translated publication: each number of a clause is its own anchor, a
+// granted patent's word after a publication does not stop the run, a US application serial
+// links nothing; each run says it is done.
+TEST(HyprLinkWindow, NumbersOfAJapaneseSentence)
+{
+    const struct {
+        const char16_t* clipboard;
+        const char* target;
+        QStringList hrefs; // the number each anchor's address ends its key with
+    } cases[] = {
+        {u"従来、特開2002-254017号公報および特開2004-031876号公報に記載のロボット掃除機が知られている。",
+         "Option3",
+         {QStringLiteral("PN=JP202254017&"), QStringLiteral("PN=JP404031876&")}},
+        {u"特開2002-254017号公報に記載の特許請求の範囲", "Option3", {QStringLiteral("PN=JP202254017&")}},
+        {u"特開2002-254017号公報および特許第3489215号公報",
+         "Option5",
+         {QStringLiteral("?AA02254017/"), QStringLiteral("?PP03489215/")}},
+        {u"米国特許出願第10/482,917号明細書に基づく優先権を主張する", "Option3", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.clipboard).toStdString());
+        const LinkWindowRun run = runHyprLink(QString::fromUtf16(c.clipboard), {"Option1", c.target});
+        EXPECT_EQ(run.messages, QStringList{QStringLiteral("\r\n　*** ハイパーリンク設定完了 ***　\r\n\r\n")});
+        const QStringList anchors =
+            run.links.split(QStringLiteral("</A>")).mid(0, run.links.count(QStringLiteral("</A>")));
+        ASSERT_EQ(anchors.size(), c.hrefs.size()) << run.links.toStdString();
+        for (qsizetype i = 0; i < anchors.size(); ++i) EXPECT_TRUE(anchors[i].contains(c.hrefs[i])) << i;
+    }
+}
+
 TEST(HyprLinkWindow, NoOutputTypeRefusesAndTheLastStoredLineCounts)
 {
     test::TestSession ts;
