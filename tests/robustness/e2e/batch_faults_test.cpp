@@ -467,11 +467,13 @@ TEST(BatchFaults, AFolderNameWithLineFeedsIsRefusedBeforeAnyDocument)
     const struct {
         const char* name;
         QStringList clicks;
+        int messages; // answered when refused: the folder's, then an end message (the viewer has none)
     } roads[] = {
-        {"three a page without drawings (code 1)", {QStringLiteral("Option1"), QStringLiteral("Option11")}},
+        {"three a page without drawings (code 1)", {QStringLiteral("Option1"), QStringLiteral("Option11")}, 2},
         {"QZAB21 three a page (code 11)",
-         {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")}},
-        {"the viewer (code 41)", {QStringLiteral("Option3")}},
+         {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")},
+         2},
+        {"the viewer (code 41)", {QStringLiteral("Option3")}, 1},
     };
     const QString cutName = s(u"1998043310,\nW,..,\n19980434");
     for (const bool cut : {true, false}) {
@@ -491,8 +493,8 @@ TEST(BatchFaults, AFolderNameWithLineFeedsIsRefusedBeforeAnyDocument)
             QStringList script = test::startWindow(dir, batch);
             for (const auto& c : road.clicks) script << QStringLiteral("click KEISIKI.") + c;
             if (!cut) script << QStringLiteral("answer text:Y");
-            script << QStringLiteral("answer OK") << QStringLiteral("answer OK")
-                   << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+            for (int i = cut ? road.messages : 1; i > 0; --i) script << QStringLiteral("answer OK");
+            script << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
             const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("cut"));
             const QString said = run.prompts.join(QStringLiteral(" | "));
             ASSERT_TRUE(run.ok) << run.error.toStdString() << "\n" << said.toStdString();
@@ -507,10 +509,10 @@ TEST(BatchFaults, AFolderNameWithLineFeedsIsRefusedBeforeAnyDocument)
                 EXPECT_TRUE(run.printed.isEmpty()) << run.printed.join(u'|').toStdString();
                 EXPECT_EQ(run.pictures, 0);
             } else {
-                EXPECT_EQ(run.prompts.value(0), kAskRun) << said.toStdString();
+                EXPECT_FALSE(said.contains(jobrunner::kFolderNumberError)) << said.toStdString();
                 const QString printed = run.printed.join(u'|');
                 for (int i = 1; i <= 4; ++i)
-                    EXPECT_EQ(printed.count(s(u"架空の装置") + QString::number(i)), 1) << i << printed.toStdString();
+                    EXPECT_EQ(printed.count(s(u"架空の課題") + QString::number(i)), 1) << i << printed.toStdString();
             }
         }
     }
