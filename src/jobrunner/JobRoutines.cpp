@@ -175,7 +175,8 @@ std::optional<QString> FolderNumberFault(const shared::SharedState& state)
     };
     for (int i = 1; i <= state.ItemCount; ++i) {
         const QString& folder = state.ItemFolders.at(1, i);
-        if (!digitsOnly(QStringView(shared::lastComponent(folder)).right(8))) return folder;
+        if (folder.contains(QLatin1Char('\n')) || !digitsOnly(QStringView(shared::lastComponent(folder)).right(8)))
+            return folder;
     }
     return std::nullopt;
 }

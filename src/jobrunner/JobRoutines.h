@@ -91,8 +91,10 @@ int ExcludedTotalFor(int printSelection, int itemCount, int notNeeded);
 // The first document folder (folder 1, 1..ItemCount) whose own name, the last part of its path,
 // does not end in its number: its last eight characters, or the whole name when it is shorter
 // (a registered patent's seven digits), must be digits 0-9. A stray sub-folder of a batch (a
-// browser's "…_files" folder) is caught by its own name, whatever the batch folder is called. An
-// empty text when ItemCount < 1; nullopt when every folder passes.
+// browser's "…_files" folder) is caught by its own name, whatever the batch folder is called. A
+// folder whose path (the batch folder's name too) holds a line feed fails as well: the sort file
+// holds one record a line, and such a record would be read as several. An empty text when
+// ItemCount < 1; nullopt when every folder passes.
 std::optional<QString> FolderNumberFault(const shared::SharedState& state);
 // False when FolderNumberFault finds a folder or the job has none.
 bool CheckFolderNumbers(const shared::SharedState& state);

@@ -37,8 +37,13 @@ QChar separatorOf(const QString& header)
 
 void CsvRowReader::endField()
 {
-    m_row.fields << m_field;
-    m_row.fieldLines << m_fieldLine;
+    if (m_row.fields.size() < CsvRow::kMaxFields) {
+        m_row.fields << m_field;
+        m_row.fieldLines << m_fieldLine;
+    } else {
+        ++m_row.fieldsPassed;
+        if (!m_passedText && !blankText(m_field)) m_passedText = true;
+    }
     m_field.clear();
     m_pending.clear();
     m_closed = m_started = false;
@@ -47,11 +52,12 @@ void CsvRowReader::endField()
 void CsvRowReader::endRow()
 {
     endField();
-    bool blank = true;
+    bool blank = !m_passedText;
     for (const QString& f : m_row.fields)
         if (!blankText(f)) blank = false;
     if (!blank && !m_visit(m_row)) m_stopped = true;
     m_row = CsvRow();
+    m_passedText = false;
 }
 
 bool CsvRowReader::add(const QString& line, int lineNumber)

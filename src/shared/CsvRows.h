@@ -16,10 +16,15 @@
 namespace tovrin::shared {
 
 struct CsvRow {
-    QStringList fields;
-    int line = 0;          // the line of the file (1-based) the row begins on
-    QList<int> fieldLines; // the line each field begins on
-    QString text;          // the row's first line as typed
+    // The fields a row keeps, the header's too: far more than any download or ledger has columns
+    // (a spreadsheet's own limit), so that a row of millions of empty fields costs what its bytes
+    // cost. The fields past them are only counted.
+    static constexpr int kMaxFields = 16384;
+    QStringList fields;      // the first kMaxFields fields, empty ones included
+    int line = 0;            // the line of the file (1-based) the row begins on
+    QList<int> fieldLines;   // the line each field kept begins on
+    QString text;            // the row's first line as typed
+    qint64 fieldsPassed = 0; // fields after the first kMaxFields, counted only
 };
 
 struct CsvTable {
@@ -65,6 +70,7 @@ private:
     bool m_closed = false;  // the field's closing quote has been read
     bool m_started = false; // the field holds text (blanks before an opening quote do not count)
     int m_fieldLine = 0;
+    bool m_passedText = false; // a field past the kept ones holds text
     int m_quoteLine = 0;
     int m_unclosedLine = 0;
 };

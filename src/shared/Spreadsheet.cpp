@@ -130,11 +130,20 @@ bool openInSpreadsheet(platform::Launcher& launcher, const QString& path)
 
 QString tableText(const QString& text)
 {
+    const auto blanksFrom = [](const QString& cell, qsizetype i) {
+        while (i < cell.size() && (cell[i] == QLatin1Char(' ') || cell[i] == QLatin1Char('\t'))) ++i;
+        return i;
+    };
     QStringList cells = text.split(QLatin1Char(','));
     for (QString& cell : cells) {
-        qsizetype i = 0;
-        while (i < cell.size() && (cell[i] == QLatin1Char(' ') || cell[i] == QLatin1Char('\t'))) ++i;
-        if (i < cell.size() && QStringLiteral("=+-@").contains(cell[i])) cell.prepend(QLatin1Char('\''));
+        qsizetype i = blanksFrom(cell, 0);
+        // A quoted cell is read by what its quotes hold: the "'" goes inside them.
+        qsizetype at = 0;
+        if (i < cell.size() && cell[i] == QLatin1Char('"')) {
+            at = i + 1;
+            i = blanksFrom(cell, at);
+        }
+        if (i < cell.size() && QStringLiteral("=+-@").contains(cell[i])) cell.insert(at, QLatin1Char('\''));
     }
     return cells.join(QLatin1Char(','));
 }

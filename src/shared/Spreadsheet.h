@@ -45,8 +45,10 @@ bool openInSpreadsheet(platform::Launcher& launcher, const QString& path);
 
 // Text as it is written into a table file for the spreadsheet: every comma-separated cell of it
 // that begins (after blanks) with "=", "+", "-" or "@" gets "'" before it, so that the spreadsheet
-// shows it as text and never takes it for a formula. For text cells only: numbers are written as
-// they are and stay numbers.
+// shows it as text and never takes it for a formula; a cell that opens with a double quote is
+// judged by what follows the quote and gets its "'" just inside it. A text none of whose cells
+// begins so is returned as it is. For text cells only: numbers are written as they are and stay
+// numbers.
 QString tableText(const QString& text);
 
 } // namespace tovrin::shared

@@ -308,8 +308,9 @@ QStringList ApplicantFileLines(const ApplicantTable& table, const ApplicantFileH
 {
     QStringList out;
     out << shared::tableText(head.headerText);
-    out << kLine2Start + head.productTitle + kGap + head.inputFileName + kGap + head.path + kGap + head.dateText +
-               QLatin1Char(')');
+    // The names in line 2 may hold commas: each cell they make is a text cell.
+    out << shared::tableText(kLine2Start + head.productTitle + kGap + head.inputFileName + kGap + head.path + kGap +
+                             head.dateText + QLatin1Char(')'));
     out << QString();
     out << kRecordCountLabel + shared::numberText(table.recordCount()) + kApplicantCountLabel +
                shared::numberText(table.applicantCount());

@@ -266,6 +266,8 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
     const QString date = SystemDateText(day);
     const QString gap = QStringLiteral("  ");
     const QString source = s.ProductTitle + gap + s.InputFileName + gap + o.path + gap + date + QLatin1Char(')');
+    // The names in the source line may hold commas: each cell they make is a text cell.
+    const auto sourceLine = [&](const QString& prefix) { return shared::tableText(prefix + source); };
     QStringList out;
     auto rows = [&](const QStringList& lines, const QString& prefix) {
         for (int j = 1; j <= lines.size(); ++j) {
@@ -276,7 +278,7 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
     if (listMode(kind)) {
         const QStringList lines = table.lines(o.sort, 200);
         const bool names = kind == YearTableKind::ListNames;
-        out << shared::tableText(s.HeaderText) << (names ? QStringLiteral("   　(") : QStringLiteral("　 (")) + source
+        out << shared::tableText(s.HeaderText) << sourceLine(names ? QStringLiteral("   　(") : QStringLiteral("　 ("))
             << QString() << QStringLiteral("　　　注１．複数出願人の場合，筆頭出願人のみで集計。");
         if (names) out << QStringLiteral("　　　注２．データ＝") + head.publicationKind + QStringLiteral("公報");
         out << QString() << table.headingLine();
@@ -289,7 +291,7 @@ QStringList YearTableFileLines(const shared::SharedState& s, const YearTable& ta
     const bool ipc = kind == YearTableKind::Ipc;
     const QStringList lines = table.lines(o.sort);
     out << (ipc ? QStringLiteral("　　　　　　　◆ ＩＰＣ分析 ◆") : QStringLiteral("　　　　　　　◆ 発明者分析 ◆"))
-        << QString() << shared::tableText(s.HeaderText) << QStringLiteral("  　 (") + source << QString()
+        << QString() << shared::tableText(s.HeaderText) << sourceLine(QStringLiteral("  　 (")) << QString()
         << QStringLiteral("　　※ソート順；") + o.orderText << QString();
     if (ipc) out << QStringLiteral("  　注１．筆頭ＩＰＣのみ集計。");
     else

@@ -439,6 +439,7 @@ TEST(FamilyNumbers, LedgerRowsReadAsCsv)
          {S("番号\t特許番号\t名称"), "2\tUS6000001\tLens, wide\tx"},
          {{"2", "US6000001", "Lens, wide", "x"}}},
         {"no number in the second field", {"5,,Empty,x", "6,EP,Title"}, {}, 0, {2}},
+        {"a patent without its title", {"1,EP1,", "2,EP2,,"}, {{"1", "EP1", "", ""}, {"2", "EP2", "", ""}}},
         {"a quote never closed", {"1,EP1,\"open", "2,EP2,T"}, {{"1", "EP1", "open2,EP2,T", ""}}, 1},
         {"full-width commas, a note and a short row after blank lines",
          {S("番号,特許番号,名称"), S("３，EP512345，ビーム"), "", S("メモ：毎月確認"), "", "4,EP1", S("5,EP2,題")},

@@ -87,7 +87,14 @@ TEST(JobRoutines, CountsChecksAndSummary)
                                 {"/d/2026055501_files", false},
                                 {"/d/2026055501 (1)", false},
                                 {"/d/", false},
-                                {"/d/\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93", false}};
+                                {"/d/\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93", false},
+                                // A line feed anywhere in the path would cut the folder's sort
+                                // record; a comma, a tab or a blank does not.
+                                {"/d/1998043310,\nW,..,\n19980434", false},
+                                {"/d/batch\n2/19980434", false},
+                                {"/d/1998043310,19980434", true},
+                                {"/d/1998043310\t19980434", true},
+                                {"/d/batch 2/1998043310 19980434", true}};
     for (const auto& n : names) {
         SCOPED_TRACE(n.name);
         shared::SharedState one;

@@ -327,6 +327,66 @@ TEST(TableLineShapes, EveryTableReaderTakesEachShapeAtTheCostOfItsBytes)
     }
 }
 
+// A row that ends in megabytes of "," (a download's record, a ledger's patent) reads as the same row
+// ending in as many blanks: the same table, the same reports and record, under an address limit
+// set from what the blanks took, which one text a field (24 bytes each at the least) does not fit.
+// After it, a download row with more fields than its header whose last one is a date, and a ledger
+// row whose third field is empty, read as they always did.
+TEST(TableLineShapes, RowsEndingInCommasCostWhatTheirBlanksCost)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    test::TempDir dir;
+    const QString program = dir.mkdir(QStringLiteral("prog"));
+    const QByteArray download = QStringLiteral("公報番号,公開日,出願人\n特開2026-1,令和8年1月8日,架空電機,").toUtf8();
+    const QByteArray downloadTail = QStringLiteral("特開2026-2,,架空光学,x,令和8年2月8日\n").toUtf8();
+    const QByteArray ledger = QStringLiteral("番号,特許番号,名称,備考\n1,EP0512345,分光器,月次,").toUtf8();
+    const QByteArray ledgerTail = "2,US6000001,\n";
+    const Shape commas{"commas on one line", ","};
+    const Shape& blanks = kShapes[std::size(kShapes) - 1];
+    ASSERT_EQ(blanks.unit, " ");
+    struct Run {
+        std::unique_ptr<test::TestSession> statistics = std::make_unique<test::TestSession>();
+        std::unique_ptr<test::TestSession> family = std::make_unique<test::TestSession>();
+        citation::FamilyFields fields;
+    };
+    std::vector<Run> runs(2); // the blanks, then the commas
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Shape& shape = i == 0 ? blanks : commas;
+        const QString n = QString::number(i);
+        auto& s = runs[i].statistics->state();
+        s.ProgramFolder = program;
+        s.SourceFolder = dir.mkdir(QStringLiteral("out") + n);
+        s.InputFileName = shapedFile(dir, QStringLiteral("dl%1.csv").arg(n), download, shape, downloadTail);
+        runs[i].fields =
+            prepareFamilyRun(*runs[i].family, dir, QStringLiteral("family") + n,
+                             shapedFile(dir, QStringLiteral("ledger%1.csv").arg(n), ledger, shape, ledgerTail));
+    }
+    const qint64 before = test::addressSpaceNow();
+    const QStringList blanksTable = runApplicantStatistics(*runs[0].statistics);
+    const QStringList blanksFamily = runFamily(*runs[0].family, runs[0].fields);
+    const qint64 peak = std::max<qint64>(0, test::line_shapes::addressSpacePeak() - before);
+    // Both records, the second dated by its last field (so not named as undated) but not in the
+    // date column: a table line each and no message.
+    ASSERT_EQ(blanksTable.value(3), QStringLiteral("　　全件数 = 2   出願人数 = 2"));
+    ASSERT_EQ(blanksTable.filter(QStringLiteral("架空電機")).size(), 1) << blanksTable.join(u'|').toStdString();
+    ASSERT_EQ(blanksTable.filter(QStringLiteral("架空光学")).size(), 1) << blanksTable.join(u'|').toStdString();
+    ASSERT_TRUE(blanksTable.filter(QStringLiteral("日付の読めない行")).isEmpty())
+        << blanksTable.join(u'|').toStdString();
+    // The ledger's two patents: the filler's row with its note, and the row without a title.
+    ASSERT_TRUE(blanksFamily.contains(QStringLiteral("EP0512345.htm"))) << blanksFamily.join(u'|').toStdString();
+    ASSERT_TRUE(blanksFamily.join(u'|').contains(QStringLiteral("月次")));
+    ASSERT_TRUE(blanksFamily.first().contains(QStringLiteral("監視台帳の件数＝ 2\r\n")))
+        << blanksFamily.first().toStdString();
+    ASSERT_TRUE(blanksFamily.last().endsWith(QStringLiteral("  2　新規ファミリーなし  US6000001\r\n")))
+        << blanksFamily.last().toStdString();
+
+    const qint64 headroom = peak + peak / 2 + (16 << 20);
+    ASSERT_LT(headroom, kShapeBytes * 24) << "blanks took " << peak;
+    ASSERT_TRUE(test::limitAddressSpace(headroom));
+    EXPECT_EQ(runApplicantStatistics(*runs[1].statistics), blanksTable);
+    EXPECT_EQ(runFamily(*runs[1].family, runs[1].fields), blanksFamily);
+}
+
 // A download padded with 48 MB of " " lines between its records gives the table it gives without them.
 TEST(TableLineShapes, ApplicantStatisticsOfBlankLinesGiveTheSameTable)
 {

@@ -99,3 +99,36 @@ TEST(CsvRows, ReadsEveryFormOfATable)
     EXPECT_EQ(unclosedQuoteText(12),
               S("12行目の「\"」が閉じられていないため，そこからファイルの終わりまでを一つの項目として読みました。"));
 }
+
+// A row keeps its first kMaxFields fields, empty ones included, and only counts the rest: a row
+// of millions of empty fields costs what its bytes cost. A row whose only text lies past them is
+// still a row; one of nothing but empty fields is still passed over.
+TEST(CsvRows, KeepsAFixedNumberOfFieldsARow)
+{
+    constexpr int kMax = CsvRow::kMaxFields;
+    const QString commas = QString(kMax + 9, QLatin1Char(','));
+    const CsvTable t =
+        readCsvRows({QStringLiteral("a,b,c") + QString(kMax - 3, QLatin1Char(',')), QStringLiteral("1,2") + commas,
+                     commas + QStringLiteral("x"), commas, QStringLiteral("3,,")});
+    ASSERT_EQ(t.rows.size(), 4u);
+    const struct {
+        int line;
+        QString first;
+        qint64 passed;
+    } rows[] = {
+        {1, QStringLiteral("a"), 0}, {2, QStringLiteral("1"), 11}, {3, QString(), 10}, {5, QStringLiteral("3"), 0}};
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const CsvRow& r = t.rows[i];
+        EXPECT_EQ(r.line, rows[i].line);
+        EXPECT_EQ(r.fields.value(0), rows[i].first);
+        EXPECT_EQ(r.fieldsPassed, rows[i].passed);
+        EXPECT_EQ(r.fieldLines.size(), r.fields.size());
+    }
+    // The header's fields exactly as many as a row keeps; a short row keeps its empty last fields.
+    EXPECT_EQ(t.rows[0].fields.size(), kMax);
+    EXPECT_EQ(t.rows[0].fields.last(), QString());
+    EXPECT_EQ(t.rows[1].fields.size(), kMax);
+    EXPECT_EQ(t.rows[1].fields.value(1), QStringLiteral("2"));
+    EXPECT_EQ(t.rows[3].fields, (QStringList{QStringLiteral("3"), QString(), QString()}));
+}

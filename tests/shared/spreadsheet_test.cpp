@@ -237,6 +237,14 @@ TEST(Spreadsheet, TextCellsNeverReadAsFormulas)
         {"", ""},
         {"x,=SUM(1),-2", "x,'=SUM(1),'-2"},
         {"＝全角", "＝全角"},
+        // A quoted cell is read by what its quotes hold: the "'" goes inside them.
+        {"\"=5*6\"", "\"'=5*6\""},
+        {"茜雲,\"=5*6\",要覧.csv", "茜雲,\"'=5*6\",要覧.csv"},
+        {"  \" @x\"", "  \"' @x\""},
+        {"\"+81", "\"'+81"},
+        {"\"a=b\",\"\",\"", "\"a=b\",\"\",\""},
+        {"\"\"=1", "\"\"=1"},
+        {"   　(架空抄録  /d/鵜飼/茜雲要覧.csv  2026/12/12)", "   　(架空抄録  /d/鵜飼/茜雲要覧.csv  2026/12/12)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

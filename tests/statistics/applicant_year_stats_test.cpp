@@ -4,6 +4,8 @@
 #include "shared/OutputQuestion.h"
 #include "shared/Spreadsheet.h"
 #include "statistics/ApplicantYearStats.h"
+#include "statistics/YearTable.h"
+#include "shared/TableFile.h"
 #include "support/DesktopEnvironment.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -721,6 +723,119 @@ TEST(ApplicantYearStats, LibreOfficeReadsTheTableThroughItsStart)
         EXPECT_TRUE(text.contains(QStringLiteral("青葉光学　　　　　　,0,"))) << text.toStdString();
         // The formula's text, not its value "1"; the letter, not "?".
         EXPECT_TRUE(text.contains(c.secondCell)) << text.toStdString();
+    }
+}
+
+// The download's name, its folder and the print name stand in line 2 of the applicants table and
+// of each year table: commas in them make cells of their own, and none of those may be taken for
+// a formula, bare or quoted. A line 2 of names without such a cell is written as it always was.
+// LibreOffice, reading every table through the program's import options, finds no formula.
+TEST(ApplicantYearStats, NamesInTheSourceLineNeverMakeAFormula)
+{
+    const struct {
+        const char* download;
+        const char* folder;
+        const char* title;
+        const char* names; // line 2 from the download's path on, DIR the test's folder
+    } cases[] = {
+        {"茜雲,=3+4,要覧.csv", "鵜飼,+8-2", "架空抄録",
+         "架空抄録  DIR/鵜飼,'+8-2/茜雲,'=3+4,要覧.csv  DIR/鵜飼,'+8-2/"},
+        {"茜雲,\"=5*6\",要覧.csv", "鵜飼,+8-2", "架空,@抄録",
+         "架空,'@抄録  DIR/鵜飼,'+8-2/茜雲,\"'=5*6\",要覧.csv  DIR/鵜飼,'+8-2/"},
+        {"茜雲要覧.csv", "鵜飼", "架空抄録", "架空抄録  DIR/鵜飼/茜雲要覧.csv  DIR/鵜飼/"},
+    };
+    // A line with a cell that begins with a formula sign, after blanks or after an opening quote.
+    const auto formulaLine = [](const QStringList& lines) {
+        for (const QString& line : lines)
+            for (const QString& cell : line.split(QLatin1Char(','))) {
+                qsizetype i = 0;
+                const auto blanks = [&] {
+                    while (i < cell.size() && (cell[i] == QLatin1Char(' ') || cell[i] == QLatin1Char('\t'))) ++i;
+                };
+                blanks();
+                if (i < cell.size() && cell[i] == QLatin1Char('"')) ++i, blanks();
+                if (i < cell.size() && QStringLiteral("=+-@").contains(cell[i])) return line;
+            }
+        return QString();
+    };
+    test::TempDir dir;
+    QStringList tables;
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        SCOPED_TRACE(c.download);
+        test::TestSession ts;
+        auto& s = ts.state();
+        ts.clock.set(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        const QString date = SystemDateText(QDate(2026, 12, 12));
+        s.ProgramFolder = dir.mkdir(QStringLiteral("program"));
+        s.SourceFolder = dir.mkdir(QString::fromUtf8(c.folder));
+        s.ProductTitle = QString::fromUtf8(c.title);
+        s.InputFileName = dir.writeLines(QString::fromUtf8(c.folder) + QLatin1Char('/') + QString::fromUtf8(c.download),
+                                         {kHeader, record(QStringLiteral("特開2021-1"), QStringLiteral("令和3年1月7日"),
+                                                          {}, {}, {}, QStringLiteral("株式会社青葉光学"))});
+        const QString names = QString::fromUtf8(c.names).replace(QStringLiteral("DIR"), dir.path());
+
+        // Applicants by year, as the window runs it.
+        ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("text:1"), QStringLiteral("OK")});
+        AnalysisSurfaceStub surface;
+        ApplicantTable table;
+        ASSERT_EQ(StartApplicantAnalysis(*ts.session, surface, table), StartOutcome::Ready);
+        qunsetenv(shared::kSpreadsheetVariable);
+        const QString sc = QStringLiteral("SC%1.csv").arg(n);
+        const auto res =
+            WriteApplicantTable(*ts.session, table, {QStringLiteral("見出し"), sc, ApplicantOrder::AsMet, 0});
+        ASSERT_TRUE(res.written);
+        const QStringList lines = test::readLines(res.path);
+        EXPECT_EQ(lines.value(1),
+                  QStringLiteral("   　(") + names + sc + QStringLiteral("  ") + date + QLatin1Char(')'));
+        EXPECT_EQ(formulaLine(lines), QString());
+        tables << res.path;
+
+        // The year tables of every kind over the same download, written beside it.
+        YearTable years;
+        years.add(QStringLiteral("架空太郎"), 1998);
+        s.DataFolder = s.SourceFolder;
+        s.HeaderText = QStringLiteral("見出し");
+        s.ItemCount = 1;
+        s.PrintSelection = 1;
+        int k = 0;
+        for (const auto kind :
+             {YearTableKind::ListNames, YearTableKind::ListCodes, YearTableKind::Inventor, YearTableKind::Ipc}) {
+            YearTableOptions o;
+            o.orderText = QStringLiteral("出てきた順");
+            const QString sh = QStringLiteral("SH%1-%2.csv").arg(n).arg(++k);
+            o.path = s.DataFolder + sh;
+            const QStringList file = YearTableFileLines(s, years, kind, o, {}, QDate(2026, 12, 12));
+            const QString source = names + sh + QStringLiteral("  ") + date + QLatin1Char(')');
+            EXPECT_TRUE(file.contains(QStringLiteral("   　(") + source) ||
+                        file.contains(QStringLiteral("　 (") + source) ||
+                        file.contains(QStringLiteral("  　 (") + source))
+                << k << ": " << file.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(formulaLine(file), QString()) << k;
+            ASSERT_TRUE(shared::writeTableFile(o.path, file));
+            tables << o.path;
+        }
+    }
+
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "soffice is not installed (scripts/setup installs libreoffice-calc-nogui)";
+    // Each table as a flat spreadsheet document: a formula would stand there as "table:formula".
+    const QString out = dir.mkdir(QStringLiteral("out"));
+    QProcess lo;
+    lo.start(QStringLiteral("soffice"),
+             QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.path() + QStringLiteral("/profile"),
+                         QStringLiteral("--headless"), shared::kLibreOfficeCsvImport, QStringLiteral("--convert-to"),
+                         QStringLiteral("fods"), QStringLiteral("--outdir"), out} +
+                 tables);
+    ASSERT_TRUE(lo.waitForFinished(300000)) << "soffice did not finish";
+    for (const QString& t : tables) {
+        SCOPED_TRACE(t.toStdString());
+        const QByteArray fods =
+            test::readAll(out + QLatin1Char('/') + QFileInfo(t).completeBaseName() + QStringLiteral(".fods"));
+        ASSERT_FALSE(fods.isEmpty()) << lo.readAllStandardError().toStdString();
+        EXPECT_FALSE(fods.contains("table:formula"));
+        // The download's name is read back, its formula-like cell as text.
+        if (t.contains(QStringLiteral("鵜飼,"))) EXPECT_TRUE(fods.contains("=3+4") || fods.contains("=5*6"));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "jobrunner/JobRoutines.h"
 #include "platform/Cp932.h"
 #include "support/DocFolderBuilder.h"
+#include "support/FrontDoor.h"
 #include "support/HostileFiles.h"
 #include "jobrunner/DocumentFiles.h"
 #include "support/RecordingPrinter.h"
@@ -454,4 +455,65 @@ TEST(BatchFaults, FolderOfMoreDocumentsThanTheTableHolds)
     EXPECT_FALSE(text.contains(s(u"架空の装置50001")));
     EXPECT_EQ(text.count(QStringLiteral("-Morvel-")), 1);
     EXPECT_TRUE(text.contains(QStringLiteral("--- End of Data ---")));
+}
+
+// A document folder whose name holds line feeds (a tar archive from outside keeps them) would cut
+// its record of the sort file into three: one naming another document of the batch, one "..",
+// the folder above the program folder. Every job that reads the sort file, from the start window
+// on, refuses the batch before its first document and names that folder: nothing is printed and
+// nothing outside the batch is read. With a comma in place of the line feeds the four print.
+TEST(BatchFaults, AFolderNameWithLineFeedsIsRefusedBeforeAnyDocument)
+{
+    const struct {
+        const char* name;
+        QStringList clicks;
+        int messages; // answered when refused: the folder's, then an end message (the viewer has none)
+    } roads[] = {
+        {"three a page without drawings (code 1)", {QStringLiteral("Option1"), QStringLiteral("Option11")}, 2},
+        {"QZAB21 three a page (code 11)",
+         {QStringLiteral("Option1"), QStringLiteral("Option8"), QStringLiteral("Option23")},
+         2},
+        {"the viewer (code 41)", {QStringLiteral("Option3")}, 1},
+    };
+    const QString cutName = s(u"1998043310,\nW,..,\n19980434");
+    for (const bool cut : {true, false}) {
+        for (const auto& road : roads) {
+            if (!cut && road.clicks == QStringList{QStringLiteral("Option3")}) continue; // the control prints
+            SCOPED_TRACE(std::string(road.name) + (cut ? ", line feeds" : ", a comma"));
+            test::TempDir dir;
+            const QString batch = dir.file(QStringLiteral("root/batch"));
+            const QString third = cut ? cutName : s(u"1998043310,19980434");
+            test::writeBatch(batch, {document(1, QStringLiteral("1998043310")),
+                                     document(2, QStringLiteral("1998043310 19980433")), document(3, third),
+                                     document(4, QStringLiteral("1998043311"))});
+            // The folder above the program folder, the one ".." names: a document never to be read.
+            dir.mkdir(QStringLiteral("prog"));
+            test::writeBatch(dir.path(), {document(9, QStringLiteral("outside"))});
+            QFile::copy(dir.file(QStringLiteral("outside/bij")), dir.file(QStringLiteral("bij")));
+            QStringList script = test::startWindow(dir, batch);
+            for (const auto& c : road.clicks) script << QStringLiteral("click KEISIKI.") + c;
+            if (!cut) script << QStringLiteral("answer text:Y");
+            for (int i = cut ? road.messages : 1; i > 0; --i) script << QStringLiteral("answer OK");
+            script << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+            const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("cut"));
+            const QString said = run.prompts.join(QStringLiteral(" | "));
+            ASSERT_TRUE(run.ok) << run.error.toStdString() << "\n" << said.toStdString();
+            EXPECT_FALSE(said.contains(s(u"架空の装置9"))) << said.toStdString();
+            EXPECT_FALSE(run.printed.join(u'|').contains(s(u"架空の装置9")));
+            if (cut) {
+                EXPECT_EQ(run.prompts.value(0),
+                          jobrunner::kFolderNumberError + s(u"\nフォルダ： ") + batch + QLatin1Char('/') + cutName)
+                    << said.toStdString();
+                EXPECT_FALSE(said.contains(kAskRun)) << said.toStdString();
+                EXPECT_FALSE(said.contains(jobrunner::kBijMissing)) << said.toStdString();
+                EXPECT_TRUE(run.printed.isEmpty()) << run.printed.join(u'|').toStdString();
+                EXPECT_EQ(run.pictures, 0);
+            } else {
+                EXPECT_FALSE(said.contains(jobrunner::kFolderNumberError)) << said.toStdString();
+                const QString printed = run.printed.join(u'|');
+                for (int i = 1; i <= 4; ++i)
+                    EXPECT_EQ(printed.count(s(u"架空の課題") + QString::number(i)), 1) << i << printed.toStdString();
+            }
+        }
+    }
 }
