@@ -180,8 +180,9 @@ std::optional<QStringList> readFirstWrittenLines(const QString& path, int count,
         if (from == 0 && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))) whole = true;
         if (whole) continue;
         qsizetype cut = -1;
+        const char* data = bytes.constData();
         for (qsizetype i = from; i < bytes.size() && cut < 0; ++i) {
-            const char c = bytes[i];
+            const char c = data[i];
             const bool lfOfCrLf = afterCr && c == '\n';
             afterCr = c == '\r';
             if ((c == '\r' || c == '\n') && !lfOfCrLf && ++ends == count) cut = i + 1;
