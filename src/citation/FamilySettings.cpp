@@ -58,9 +58,9 @@ FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& 
         // Field by field: one the file cannot hold keeps the value saved before.
         FamilyFields before;
         if (!found.isEmpty()) {
-            const auto lines = platform::readTextLines(found);
-            if (!lines) return FamilySaveResult::NotRead;
-            before = splitFields(familySettingFrom(*lines).value_or(QString()));
+            const auto values = st::read(programFolder);
+            if (!values) return FamilySaveResult::NotRead;
+            before = splitFields(familySettingFrom(values->lines()).value_or(QString()));
         }
         FamilyFields now = splitFields(value);
         QString* fields[] = {&now.ledgerFile, &now.previousDataFile, &now.currentDataFile, &now.senderName};

@@ -178,10 +178,8 @@ std::vector<SavedItem> loadOptions(shared::SharedState& s, const QStringList& se
 
 std::vector<SavedItem> loadOptions(shared::SharedState& s)
 {
-    const QString path = platform::findFileNoCase(s.ProgramFolder, shared::settings::kFileName);
-    if (path.isEmpty()) return {};
-    const auto lines = platform::readTextLines(path);
-    return lines ? loadOptions(s, *lines) : std::vector<SavedItem>{};
+    const auto values = shared::settings::read(s.ProgramFolder);
+    return values ? loadOptions(s, values->lines()) : std::vector<SavedItem>{};
 }
 
 bool choicesReachAJob(const shared::SharedState& s, const OptionChoices& c)

@@ -525,6 +525,47 @@ std::optional<int> forEachTableLine(const QString& path, const TableLineVisitor&
     return forEachTableLine(*bytes, line);
 }
 
+void forEachLineIn(const QByteArray& bytes, TableSet set, const std::function<bool(const QString&)>& visit)
+{
+    if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) {
+        // Its line ends are no single bytes: decoded whole, its lines cut from the text.
+        QStringDecoder decode(set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const QString text = decode(QByteArrayView(bytes).sliced(2));
+        cp932::forEachLine(text, [&visit](QStringView line) { return visit(line.toString()); });
+        return;
+    }
+    // CR and LF are never part of a double-byte code nor of a UTF-8 sequence: each line is
+    // decoded from its own bytes.
+    const bool utf8 = set != TableSet::Cp932;
+    const char* data = bytes.constData();
+    const qsizetype n = bytes.size();
+    const auto take = [&](qsizetype from, qsizetype size) {
+        return visit(utf8 ? QString::fromUtf8(data + from, size)
+                          : cp932::decode(QByteArray::fromRawData(data + from, size)));
+    };
+    qsizetype start = set == TableSet::Utf8Marked ? 3 : 0;
+    for (qsizetype i = start; i < n; ++i) {
+        if (data[i] != '\r' && data[i] != '\n') continue;
+        if (!take(start, i - start)) return;
+        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) take(start, n - start);
+}
+
+std::optional<LinesInSet> readLinesInSet(const QString& path, qint64 bound, Refusal* refused)
+{
+    const auto bytes = readFileBytes(path, bound, refused);
+    if (!bytes) return std::nullopt;
+    LinesInSet read;
+    read.set = tableSetOf(*bytes);
+    forEachLineIn(*bytes, read.set, [&read](const QString& line) {
+        read.lines << line;
+        return true;
+    });
+    return read;
+}
+
 TableLines tableLines(const QByteArray& bytes)
 {
     TableLines t;

@@ -178,6 +178,20 @@ TableSet tableSetOf(const QByteArray& bytes);
 // 0x1A after the last letter); else at their size. A 0x1A inside the table is part of its line.
 qsizetype tableEnd(const QByteArray& bytes);
 
+// The lines of text bytes in `set` (tableSetOf), its byte order mark dropped, each handed to
+// `line`, the empty ones too (CR LF, LF or CR ends a line; a final line end adds no empty line);
+// stops when `line` returns false. Nothing is cut at a 0x1A: the file of a user's text is no table.
+void forEachLineIn(const QByteArray& bytes, TableSet set, const std::function<bool(const QString&)>& line);
+// A file of ours that a user may write anew in an editor (the settings file): its lines, empty ones
+// kept, in the set tableSetOf finds, and that set, for a writer that keeps it; nullopt when the
+// file cannot be read.
+struct LinesInSet {
+    QStringList lines;
+    TableSet set = TableSet::Cp932;
+};
+std::optional<LinesInSet> readLinesInSet(const QString& path, qint64 bound = kDefaultReadBound,
+                                         Refusal* refused = nullptr);
+
 // A line of a table that holds a character, with its line in the file (from 1); false stops the reading.
 using TableLineVisitor = std::function<bool(const QString& line, int number)>;
 // The lines of a table or list a user may have saved from elsewhere (a spreadsheet's or today's

@@ -155,15 +155,49 @@ bool forEachTextLine(const QString& path, const std::function<bool(const QString
     return !reader.failed();
 }
 
-std::optional<QStringList> readFirstTextLines(const QString& path, int count, qint64 bound, Refusal* refused)
+std::optional<QStringList> readFirstWrittenLines(const QString& path, int count, qint64 bound, Refusal* refused)
 {
-    TextLineReader reader;
-    if (!reader.open(path, bound, refused)) return std::nullopt;
+    OpenedFile file;
+    if (!file.open(path, bound, refused)) return std::nullopt;
+    if (count == 0) return QStringList();
+    QFile& in = file.device();
+    // The bytes of the lines to read: the set is judged on them alone.
+    QByteArray bytes;
+    bool whole = count < 0; // UTF-16, whose line ends are no single bytes, is read whole
+    int ends = 0;
+    bool afterCr = false;
+    for (;;) {
+        const QByteArray block = in.read(1 << 20);
+        if (in.error() != QFileDevice::NoError) return std::nullopt;
+        if (block.isEmpty()) break;
+        // A file that grows past its bound while it is read is not read.
+        if (bytes.size() + block.size() > bound) {
+            if (refused) *refused = {path, ReadRefusal::TooLarge};
+            return std::nullopt;
+        }
+        const qsizetype from = bytes.size();
+        bytes += block;
+        if (from == 0 && (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))) whole = true;
+        if (whole) continue;
+        qsizetype cut = -1;
+        const char* data = bytes.constData();
+        for (qsizetype i = from; i < bytes.size() && cut < 0; ++i) {
+            const char c = data[i];
+            const bool lfOfCrLf = afterCr && c == '\n';
+            afterCr = c == '\r';
+            if ((c == '\r' || c == '\n') && !lfOfCrLf && ++ends == count) cut = i + 1;
+        }
+        if (cut >= 0) {
+            bytes.truncate(cut);
+            break;
+        }
+    }
     QStringList lines;
-    while (lines.size() < count)
-        if (const auto l = reader.next()) lines << *l;
-        else break;
-    if (reader.failed()) return std::nullopt;
+    forEachLineIn(bytes, tableSetOf(bytes), [&lines, count](const QString& line) {
+        if (count >= 0 && lines.size() >= count) return false;
+        lines << line;
+        return true;
+    });
     return lines;
 }
 

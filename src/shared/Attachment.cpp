@@ -21,7 +21,7 @@ std::optional<QStringList> readAttachment(const QString& programFolder, const QS
 {
     const QString path = attachmentFile(programFolder, name);
     if (path.isEmpty()) return std::nullopt;
-    return platform::readFirstTextLines(path, kAttachmentLines);
+    return platform::readFirstWrittenLines(path, kAttachmentLines);
 }
 
 } // namespace tovrin::shared

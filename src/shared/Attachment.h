@@ -18,7 +18,8 @@ bool isAttachmentName(const QString& name);
 // Empty for a name that is not bare or a file that is not there.
 QString attachmentFile(const QString& programFolder, const QString& name);
 
-// The attachment's lines (its first kAttachmentLines); nullopt when there is no such file or it
+// The attachment's lines (its first kAttachmentLines), in the set a user's editor wrote them in
+// (platform::readFirstWrittenLines), empty lines kept; nullopt when there is no such file or it
 // cannot be read. Every reader (the viewer's box and print, the web printers, the options
 // window's preview) takes the attachment through here.
 std::optional<QStringList> readAttachment(const QString& programFolder, const QString& name);

@@ -2,15 +2,48 @@
 
 #include "NumberText.h"
 #include "platform/Cp932.h"
+#include "platform/FileEncoding.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 
 #include <QFileInfo>
+#include <QStringEncoder>
 
 namespace tovrin::shared::settings {
 
 using platform::findFileNoCase;
 using platform::joinPath;
+
+namespace {
+// The file as a user's editor may have written it: by its byte order mark, else UTF-8 when it is
+// valid UTF-8 beyond ASCII, else CP932, as the program writes it.
+std::optional<platform::LinesInSet> readFile(const QString& path) { return platform::readLinesInSet(path); }
+
+// The file's bytes in the set it was read in, every line ended by CR LF: CP932 as the program
+// writes it (a new file too), else UTF-8 or UTF-16 with the byte order mark it had.
+QByteArray fileBytes(const QStringList& lines, platform::TableSet set)
+{
+    using platform::TableSet;
+    switch (set) {
+    case TableSet::Cp932: break;
+    case TableSet::Utf8Marked: return platform::encodeLinesUtf8(lines);
+    case TableSet::Utf8: {
+        QByteArray out;
+        for (const QString& line : lines) out += platform::encodeLineUtf8(line);
+        return out;
+    }
+    case TableSet::Utf16LE:
+    case TableSet::Utf16BE: {
+        QStringEncoder encode(set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                              QStringConverter::Flag::WriteBom);
+        QByteArray out;
+        for (const QString& line : lines) out += encode(line + QStringLiteral("\r\n"));
+        return out;
+    }
+    }
+    return platform::encodeLines(lines);
+}
+} // namespace
 
 const std::vector<OptionRow>& optionTable()
 {
@@ -136,9 +169,19 @@ std::optional<Values> read(const QString& programFolder)
 {
     const QString found = findFileNoCase(programFolder, kFileName);
     if (found.isEmpty()) return std::nullopt;
-    auto lines = platform::readTextLines(found);
-    if (!lines) return std::nullopt;
-    return Values(*lines);
+    auto file = readFile(found);
+    if (!file) return std::nullopt;
+    return Values(std::move(file->lines));
+}
+
+bool forEachLine(const QString& programFolder, const std::function<bool(const QString&)>& line)
+{
+    const QString found = findFileNoCase(programFolder, kFileName);
+    if (found.isEmpty()) return false;
+    const auto bytes = platform::readFileBytes(found);
+    if (!bytes) return false;
+    platform::forEachLineIn(*bytes, platform::tableSetOf(*bytes), line);
+    return true;
 }
 
 Load loadOrCreate(const QString& programFolder, const QString& browserPath, const QString& defaultDataFolder)
@@ -147,8 +190,8 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
     const QString found = findFileNoCase(programFolder, kFileName);
     if (!found.isEmpty()) {
         r.path = found;
-        if (auto lines = platform::readTextLines(found)) {
-            r.values = Values(*lines);
+        if (auto file = readFile(found)) {
+            r.values = Values(std::move(file->lines));
             r.status = LoadStatus::Loaded;
         } else {
             r.values = Values(defaultLines(browserPath, defaultDataFolder));
@@ -196,18 +239,20 @@ QStringList optionFileLines(const OptionLines& o, const QStringList& previous, Q
 bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error, QStringList* refused)
 {
     const QString found = findFileNoCase(programFolder, kFileName);
-    QStringList previous;
+    platform::LinesInSet previous; // a new file is CP932
     if (!found.isEmpty()) {
-        auto lines = platform::readTextLines(found);
-        if (!lines) {
+        auto file = readFile(found);
+        if (!file) {
             // Kept lines would be lost: leave the file as it is.
             if (error) *error = QStringLiteral("settings file cannot be read");
             return false;
         }
-        previous = *lines;
+        previous = std::move(*file);
     }
     const QString target = found.isEmpty() ? joinPath(programFolder, kFileName) : found;
-    return platform::writeTextLines(target, optionFileLines(o, previous, refused), error, platform::LinkRule::Follow);
+    // Written back in the set it was read in.
+    return platform::atomicWrite(target, fileBytes(optionFileLines(o, previous.lines, refused), previous.set), error,
+                                 platform::LinkRule::Follow);
 }
 
 RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
@@ -219,11 +264,11 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
     }
     const QString found = findFileNoCase(programFolder, kFileName);
     if (found.isEmpty()) return RewriteResult::NotRead;
-    auto lines = platform::readTextLines(found);
-    if (!lines) return RewriteResult::NotRead;
+    const auto file = readFile(found);
+    if (!file) return RewriteResult::NotRead;
     bool replaced = false;
     QStringList out;
-    for (const auto& line : *lines) {
+    for (const auto& line : file->lines) {
         if (line.startsWith(key)) {
             out << key + value;
             replaced = true;
@@ -235,7 +280,8 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
         if (!append) return RewriteResult::Unchanged;
         out << key + value;
     }
-    if (!platform::atomicWrite(found, platform::encodeLines(out), nullptr, platform::LinkRule::Follow))
+    // Written back in the set it was read in: the lines not rewritten stay as they read.
+    if (!platform::atomicWrite(found, fileBytes(out, file->set), nullptr, platform::LinkRule::Follow))
         return RewriteResult::NotWritten;
     return replaced ? RewriteResult::Replaced : RewriteResult::Appended;
 }

@@ -2,12 +2,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace tovrin::shared {
 
-// The settings file QZsrk.INF in the program folder: one "key=value" line each, CP932, CR LF.
+// The settings file QZsrk.INF in the program folder: one "key=value" line each, CR LF. The program
+// writes a new one in CP932; every reader takes it by its byte order mark, else as UTF-8 when it
+// is valid UTF-8 beyond ASCII, else as CP932 (platform::tableSetOf), as a user's editor may have
+// written it, and every writer writes it back in that set.
 namespace settings {
 
 inline const QString kFileName = QStringLiteral("QZsrk.INF");
@@ -131,6 +135,9 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
 
 // Reads the file whole; nullopt when it cannot be read.
 std::optional<Values> read(const QString& programFolder);
+// Its lines handed one by one to `line` (its bytes held once, no line kept), until `line` returns
+// false; false when there is no file or it cannot be read.
+bool forEachLine(const QString& programFolder, const std::function<bool(const QString&)>& line);
 
 // The options file: its 28 lines, then every line of `previous` other than its first that
 // starts with none of the 27 option keys, in its order. A value the file cannot hold (see

@@ -1,5 +1,6 @@
 #include "citation/FamilySettings.h"
 #include "platform/FileRead.h"
+#include "support/InputForms.h"
 #include "support/TempDir.h"
 #include "support/Text.h"
 
@@ -96,6 +97,35 @@ TEST(FamilySettings, SavingReplacesEveryKeyLineOrAppends)
     EXPECT_EQ(saveFamilySetting(empty.path(), value), FamilySaveResult::Created);
     EXPECT_EQ(platform::readTextLines(empty.file(QStringLiteral("QZsrk.INF"))).value(),
               QStringList{kFamilyKey + value});
+}
+
+// A settings file written in an editor: the family line is read from it and written back in its
+// set, every other line as it read; a field Shift-JIS cannot hold keeps the saved one there too.
+TEST(FamilySettings, AFileAnEditorWroteKeepsItsSet)
+{
+    using namespace test::forms;
+    const QStringList lines{QStringLiteral("[QZsrk.INF]月岡精機"), QStringLiteral("ヘッダ=帆布の出願動向"),
+                            kFamilyKey + QStringLiteral("/h/帆布/台帳.csv,/h/帆布/先月.htm,/h/帆布/今月.htm,月岡"),
+                            QStringLiteral("ホームページ=http://guide.example.org/")};
+    const QString value = QStringLiteral("/h/帆布/台帳.csv,/h/帆布/今月.htm,/h/帆布/来月.htm,月岡");
+    for (const WrittenTextForm& form : writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        const WrittenTextForm written{form.name, form.set, "\r\n"};
+        test::TempDir dir;
+        const QString path = dir.write(QStringLiteral("QZsrk.INF"), writtenText(form, lines));
+        QStringList now = lines;
+        now[2] = kFamilyKey + value;
+        QStringList refused;
+        EXPECT_EQ(saveFamilySetting(dir.path(), value, &refused), FamilySaveResult::Saved);
+        EXPECT_TRUE(refused.isEmpty());
+        EXPECT_EQ(test::readAll(path), writtenText(written, now));
+        // The sender Shift-JIS cannot hold: the one saved before stays.
+        EXPECT_EQ(saveFamilySetting(dir.path(), QStringLiteral("/h/a.csv,/h/b.htm,/h/c.htm,Müller"), &refused),
+                  FamilySaveResult::Saved);
+        EXPECT_EQ(refused.size(), 1);
+        now[2] = kFamilyKey + QStringLiteral("/h/a.csv,/h/b.htm,/h/c.htm,月岡");
+        EXPECT_EQ(test::readAll(path), writtenText(written, now));
+    }
 }
 
 // Typed on a Linux desktop: the sender and the folders hold "〜" (U+301C). The value is kept

@@ -3,6 +3,7 @@
 #include "intake/OptionsStore.h"
 #include "intake/OutputMode.h"
 #include "shared/SettingsFile.h"
+#include "support/InputForms.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -336,4 +337,25 @@ TEST(LoadOptions, MendsOldServersAndLoadsNothingWithoutAFile)
     s.HeaderText = S("kept");
     EXPECT_TRUE(loadOptions(s).empty());
     EXPECT_EQ(s.HeaderText, S("kept"));
+}
+
+// The options window's load takes a settings file in the set its editor wrote it in.
+TEST(LoadOptions, AFileAnEditorWroteIsLoaded)
+{
+    const QStringList lines = {S("[QZsrk.INF]月岡精機"), S("ヘッダ=帆布の出願動向"), S("添付ファイル=申し送り.txt"),
+                               S("サーバアドレス１=morvel.example"),
+                               S("ファミリー=/h/台帳.csv,/h/先月.htm,/h/今月.htm,月岡")};
+    for (const auto& form : test::forms::writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        test::TempDir dir;
+        dir.write(S("QZsrk.INF"), test::forms::writtenText(form, lines));
+        shared::SharedState s;
+        s.InputKind = kBatchInput;
+        s.ProgramFolder = dir.path();
+        EXPECT_FALSE(loadOptions(s).empty());
+        EXPECT_EQ(s.HeaderText, S("帆布の出願動向"));
+        EXPECT_EQ(s.AttachFileName, S("申し送り.txt"));
+        EXPECT_EQ(s.ServerAddress, S("morvel.example"));
+        EXPECT_EQ(s.FamilySetting, S("/h/台帳.csv,/h/先月.htm,/h/今月.htm,月岡"));
+    }
 }

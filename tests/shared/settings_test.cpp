@@ -1,5 +1,8 @@
 #include "platform/Cp932.h"
+#include "platform/FileEncoding.h"
+#include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
+#include "support/InputForms.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -255,6 +258,72 @@ TEST(SettingsFile, ValuesTheFileCannotHoldAreRefusedAndTheOldLineKept)
     TempDir fresh;
     settings::loadOrCreate(fresh.path(), QString(), QStringLiteral("/home/Müller/Database_Data"));
     EXPECT_EQ(readLines(fresh.file(QStringLiteral("QZsrk.INF"))).value(2), QStringLiteral("データフォルダ="));
+}
+
+// A settings file a user wrote anew in an editor is read in its set, and every writer writes it
+// back in that set: UTF-8 stays UTF-8 (with its mark when it had one), Shift-JIS byte for byte
+// as ever; only the written line changes, the line ends becoming CR LF.
+TEST(SettingsFile, AFileAnEditorWroteIsReadAndWrittenBackInItsSet)
+{
+    using namespace test::forms;
+    const QStringList lines{
+        QStringLiteral("[QZsrk.INF]月岡精機"), QStringLiteral("データフォルダ=/home/u/帆布"),
+        QStringLiteral("ヘッダ=帆布の出願動向"),
+        QStringLiteral("ファミリー=/home/u/帆布/台帳.csv,/home/u/帆布/先月.htm,/home/u/帆布/今月.htm,月岡"),
+        QStringLiteral("ホームページ=http://guide.example.org/")};
+    // A line Shift-JIS cannot hold, kept by a Unicode file.
+    const QString unicodeOnly = QStringLiteral("メモ=髙橋 Straße 𠮷野");
+    for (const WrittenTextForm& form : writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        const bool unicode = form.set != WrittenSet::ShiftJis;
+        const QStringList held = unicode ? lines + QStringList{unicodeOnly} : lines;
+        // What a writer leaves: the same set and mark, every line ended by CR LF.
+        const WrittenTextForm written{form.name, form.set, "\r\n"};
+        TempDir dir;
+        const QString path = dir.write(QStringLiteral("QZsrk.INF"), writtenText(form, held));
+
+        const auto values = settings::read(dir.path());
+        ASSERT_TRUE(values);
+        EXPECT_EQ(values->printName(), QStringLiteral("月岡精機"));
+        EXPECT_EQ(values->text(QStringLiteral("データフォルダ=")), QStringLiteral("/home/u/帆布"));
+        EXPECT_EQ(values->text(QStringLiteral("ヘッダ=")), QStringLiteral("帆布の出願動向"));
+        EXPECT_EQ(values->lines(), held);
+        const auto load = settings::loadOrCreate(dir.path(), QString(), QStringLiteral("/d"));
+        EXPECT_EQ(load.status, settings::LoadStatus::Loaded);
+        EXPECT_EQ(load.values.lines(), held);
+        QStringList streamed;
+        EXPECT_TRUE(settings::forEachLine(dir.path(), [&streamed](const QString& line) {
+            streamed << line;
+            return true;
+        }));
+        EXPECT_EQ(streamed, held);
+
+        // The line rewrite: one line appended, then one replaced.
+        ASSERT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("HyperLink="), QStringLiteral("10100001"), true),
+                  settings::RewriteResult::Appended);
+        QStringList now = held + QStringList{QStringLiteral("HyperLink=10100001")};
+        EXPECT_EQ(readAll(path), writtenText(written, now));
+        ASSERT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ヘッダ="), QStringLiteral("新しい見出し"), false),
+                  settings::RewriteResult::Replaced);
+        now[2] = QStringLiteral("ヘッダ=新しい見出し");
+        EXPECT_EQ(readAll(path), writtenText(written, now));
+        if (form.set == WrittenSet::ShiftJis) EXPECT_EQ(readAll(path), platform::encodeLines(now)); // as ever
+        // A value Shift-JIS cannot hold is refused in every set, the file left as it is.
+        QString why;
+        EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ヘッダ="), QStringLiteral("Straße"), false, &why),
+                  settings::RewriteResult::Refused);
+        EXPECT_EQ(why, QStringLiteral("このパスはShift-JISで保存できません: Straße"));
+        EXPECT_EQ(readAll(path), writtenText(written, now));
+
+        // "設定": its lines, the others kept, in the same set.
+        QStringList refused;
+        ASSERT_TRUE(settings::writeOptions(dir.path(), sampleOptions(), nullptr, &refused));
+        EXPECT_TRUE(refused.isEmpty());
+        const QStringList options = settings::optionFileLines(sampleOptions(), now);
+        EXPECT_EQ(readAll(path), writtenText(written, options));
+        EXPECT_TRUE(options.contains(QStringLiteral("ホームページ=http://guide.example.org/")));
+        EXPECT_EQ(options.contains(unicodeOnly), unicode);
+    }
 }
 
 TEST(OptionTable, EveryRowIsWrittenWhereItsOrderSaysAndReadBack)

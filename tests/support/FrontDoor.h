@@ -4,7 +4,9 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <map>
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +66,38 @@ AttachmentPlaces attachmentPlaces(const FrontDoorRun& run, const QString& attach
         if (isBody(op)) out.lastBody = t;
     }
     return out;
+}
+
+// What is wrong with how a user's note of `lines` was printed above a head: each line that holds
+// a letter printed, on one sheet, a line's step below the one before, so that an empty line keeps
+// its place; empty when it was printed so.
+inline QString notePrintFault(const FrontDoorRun& run, const QStringList& lines)
+{
+    std::map<qsizetype, QJsonObject> first; // a line's first print
+    for (const auto& op : run.printOps) {
+        if (op.value(QStringLiteral("op")).toString() != QLatin1String("text")) continue;
+        const qsizetype i = lines.indexOf(op.value(QStringLiteral("text")).toString());
+        if (i >= 0 && !lines[i].isEmpty() && !first.count(i)) first[i] = op;
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (!lines[i].isEmpty() && !first.count(i))
+            return QStringLiteral("line %1 not printed: ").arg(i + 1) + lines[i];
+    const auto y = [&](qsizetype i) { return first[i].value(QStringLiteral("y")).toDouble(); };
+    double step = 0;
+    for (qsizetype i = 0; i + 1 < lines.size() && step == 0; ++i)
+        if (first.count(i) && first.count(i + 1)) step = y(i + 1) - y(i);
+    if (step <= 0) return QStringLiteral("no step between two printed lines");
+    const qsizetype top = first.begin()->first;
+    for (const auto& [i, op] : first) {
+        if (op.value(QStringLiteral("page")) != first.begin()->second.value(QStringLiteral("page")))
+            return QStringLiteral("line %1 on another sheet").arg(i + 1);
+        if (std::abs(y(i) - y(top) - double(i - top) * step) > 0.01)
+            return QStringLiteral("line %1 at %2 mm, not %3 mm")
+                .arg(i + 1)
+                .arg(y(i))
+                .arg(y(top) + double(i - top) * step);
+    }
+    return {};
 }
 
 // Runs `script` with the session log and the print log in `work` (nothing printed goes to PDF:

@@ -1238,4 +1238,32 @@ NumberList numberList(const NumberListForm& form, bool us)
     return out;
 }
 
+const std::vector<WrittenTextForm>& writtenTextForms()
+{
+    static const std::vector<WrittenTextForm> forms{
+        {"UTF-8, LF, no mark", WrittenSet::Utf8, "\n"},
+        {"Shift-JIS, CR LF", WrittenSet::ShiftJis, "\r\n"},
+        {"UTF-8 with its mark, CR LF", WrittenSet::Utf8Marked, "\r\n"},
+        {"UTF-16 LE with its mark, CR LF", WrittenSet::Utf16LeMarked, "\r\n"},
+        {"UTF-8, lone CR, no mark", WrittenSet::Utf8, "\r"},
+    };
+    return forms;
+}
+
+QByteArray writtenText(const WrittenTextForm& form, const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines) text += line + QString::fromLatin1(form.lineEnd);
+    switch (form.set) {
+    case WrittenSet::Utf8: return text.toUtf8();
+    case WrittenSet::Utf8Marked: return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case WrittenSet::ShiftJis: return platform::cp932::encode(text);
+    case WrittenSet::Utf16LeMarked: {
+        QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        return encode(text);
+    }
+    }
+    return {};
+}
+
 } // namespace tovrin::test::forms

@@ -349,6 +349,20 @@ struct NumberList {
 };
 NumberList numberList(const NumberListForm& form, bool us = true);
 
+// ---- Texts a user writes in an editor: the attachment note, the user help, the settings file --
+
+enum class WrittenSet { Utf8, Utf8Marked, ShiftJis, Utf16LeMarked };
+struct WrittenTextForm {
+    const char* name;
+    WrittenSet set;
+    const char* lineEnd;
+};
+// A Linux editor's new file (UTF-8, LF, no mark), Windows Notepad's ("Shift-JIS, CR LF"; UTF-8
+// with its mark; UTF-16 LE with its mark), an old Mac editor's lone CR.
+const std::vector<WrittenTextForm>& writtenTextForms();
+// The lines as the form writes them, each ended by its line end.
+QByteArray writtenText(const WrittenTextForm& form, const QStringList& lines);
+
 // The form's name for a row's message.
 QString formName(const char* name);
 

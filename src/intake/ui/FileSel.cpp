@@ -709,13 +709,13 @@ void FileSel::toggleUserHelp()
         m_text5->setText(kUserHelpClose);
         m_label8->setText(kUserHelpHeading);
         m_label8->setVisible(true);
+        // The users' own text, in the set their editor wrote it in.
         QString text;
         const QString file = platform::findFileNoCase(s.ProgramFolder, kUserHelpFile);
-        const bool read = !file.isEmpty() && platform::forEachTextLine(file, [&text](const QString& line) {
-            text += line + QStringLiteral("\r\n");
-            return true;
-        });
-        if (!read) text = kUserHelpMissing;
+        const auto lines = file.isEmpty() ? std::nullopt : platform::readFirstWrittenLines(file, -1);
+        if (lines)
+            for (const QString& line : *lines) text += line + QStringLiteral("\r\n");
+        else text = kUserHelpMissing;
         m_helpText = text;
         placeMm(m_label8, 10, 19, 154, 5);
         m_label8->raise();

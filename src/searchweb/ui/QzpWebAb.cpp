@@ -6,7 +6,6 @@
 #include "platform/FontMap.h"
 #include "platform/Printer.h"
 #include "platform/ProgramEnd.h"
-#include "platform/TextLineReader.h"
 #include "platform/Windows.h"
 #include "searchweb/AbstractsFromNumbers.h"
 #include "shared/SettingsFile.h"
@@ -123,14 +122,12 @@ void QzpWebAb::load()
     m_text1->setText(platform::joinPath(
         st.DataFolder,
         QStringLiteral("SA") + session().io.clock.today().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".htm")));
-    const QString settingsPath = platform::findFileNoCase(st.ProgramFolder, shared::settings::kFileName);
-    // The settings file streamed: only the values read are kept.
+    // The settings file a line at a time: only the values read are kept.
     AbSettings s;
-    if (!settingsPath.isEmpty())
-        platform::forEachTextLine(settingsPath, [&s](const QString& line) {
-            TakeAbSetting(s, line);
-            return true;
-        });
+    shared::settings::forEachLine(st.ProgramFolder, [&s](const QString& line) {
+        TakeAbSetting(s, line);
+        return true;
+    });
     st.ServerAddress = s.serverAddress;
     st.ServerAddress2 = s.serverAddress2;
     st.PatentWebCgiServer = s.cgiServer;

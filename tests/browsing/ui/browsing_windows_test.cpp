@@ -10,6 +10,7 @@
 #include "platform/PageText.h"
 #include "shared/ShownText.h"
 #include "shared/ui/TakenBackBox.h"
+#include "support/InputForms.h"
 #include "support/LoopbackServer.h"
 #include "support/OutputRules.h"
 #include "support/TempDir.h"
@@ -735,6 +736,36 @@ TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
     const QStringList lines = test::readLines(dir.file(QStringLiteral("QZsrk.INF")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Hyperlink=1001011")));
     EXPECT_EQ(lines.last(), QStringLiteral("HyperLink=01001001"));
+}
+
+// A settings file a user wrote anew in an editor: the servers are read from it, and "ＯＫ" writes
+// its choice line back in the file's own set, every other line as it read.
+TEST(HyprLinkWindow, AnEditedSettingsFileKeepsItsSet)
+{
+    using namespace test::forms;
+    const QStringList lines{QStringLiteral("[QZsrk.INF]月岡精機"), QStringLiteral("データフォルダ=/home/u/帆布"),
+                            QStringLiteral("ヘッダ=帆布の出願動向"), QStringLiteral("サーバアドレス１=192.168.10.20"),
+                            QStringLiteral("ホームページ=http://guide.example.org/")};
+    for (const WrittenTextForm& form : writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        test::TestSession ts;
+        test::TempDir dir;
+        browsing::ui::registerWindows(ts.windows);
+        ts.state().ProgramFolder = dir.path();
+        const QString path = dir.write(QStringLiteral("QZsrk.INF"), writtenText(form, lines));
+        ts.clipboard.setText(QStringLiteral("特開平5-123456"));
+        ts.windows.show(QStringLiteral("HyprLink"));
+        auto* w = ts.windows.find(QStringLiteral("HyprLink"));
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("Option5"))->isEnabled());
+        w->findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
+        w->findChild<QRadioButton*>(QStringLiteral("Option5"))->setChecked(true);
+        ts.dialogs.queue(QStringLiteral("OK"));
+        w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_EQ(ts.clipboard.text(), QStringLiteral("http://192.168.10.20/pat_www/document?AA93123456/sel.htm-REF "));
+        EXPECT_EQ(test::readAll(path), writtenText({form.name, form.set, "\r\n"},
+                                                   lines + QStringList{QStringLiteral("HyperLink=01001001")}));
+    }
 }
 
 // "ＯＫ" without an output type refuses and changes nothing; of two stored lines the last counts.

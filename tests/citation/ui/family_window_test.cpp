@@ -5,6 +5,7 @@
 #include "citation/ui/Register.h"
 #include "platform/FileRead.h"
 #include "shared/ui/FileControls.h"
+#include "support/InputForms.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 #include "support/Text.h"
@@ -150,6 +151,41 @@ TEST_F(PwFamTest, OkRunsTheComparisonAndEndsTheProgram)
               QStringList{QStringLiteral("ファミリー=") + ledger + QStringLiteral(",,") +
                           dir.file(QStringLiteral("fam/fam0201.htm")) + QStringLiteral(",知財部")});
 }
+
+// A settings file a user wrote anew in an editor: the four boxes show its family line, and
+// "Ｏ Ｋ" writes the line back in the file's own set, every other line as it read.
+class PwFamOnEditedSettings : public PwFamTest, public ::testing::WithParamInterface<size_t> {};
+TEST_P(PwFamOnEditedSettings, KeepsTheFilesSet)
+{
+    using namespace test::forms;
+    const WrittenTextForm& form = writtenTextForms().at(GetParam());
+    SCOPED_TRACE(form.name);
+    const QString home = dir.mkdir(QStringLiteral("帆布"));
+    const QString ledgerFile = home + QStringLiteral("/台帳.csv");
+    QStringList lines{QStringLiteral("[QZsrk.INF]月岡精機"), QStringLiteral("データフォルダ=") + home,
+                      QStringLiteral("ヘッダ=帆布の出願動向"),
+                      QStringLiteral("ファミリー=") + ledgerFile + QStringLiteral(",") + home +
+                          QStringLiteral("/先月.htm,") + home + QStringLiteral("/今月.htm,月岡"),
+                      QStringLiteral("ホームページ=http://guide.example.org/")};
+    const QString path = dir.write(QStringLiteral("prog/QZsrk.INF"), writtenText(form, lines));
+    PwFam* w = open();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(box(w, 1), ledgerFile);
+    EXPECT_EQ(box(w, 2), home + QStringLiteral("/先月.htm"));
+    EXPECT_EQ(box(w, 3), home + QStringLiteral("/今月.htm"));
+    EXPECT_EQ(box(w, 4), QStringLiteral("月岡"));
+    control<QLineEdit>(w, "Text1")->setText(ledger);
+    control<QLineEdit>(w, "Text2")->clear();
+    control<QLineEdit>(w, "Text3")->setText(dir.file(QStringLiteral("fam/fam0201.htm")));
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
+    control<QPushButton>(w, "Command1")->click();
+    EXPECT_TRUE(ts.programEnd.ended());
+    lines[3] = QStringLiteral("ファミリー=") + ledger + QStringLiteral(",,") +
+               dir.file(QStringLiteral("fam/fam0201.htm")) + QStringLiteral(",月岡");
+    EXPECT_EQ(test::readAll(path), writtenText({form.name, form.set, "\r\n"}, lines));
+}
+INSTANTIATE_TEST_SUITE_P(Forms, PwFamOnEditedSettings,
+                         ::testing::Range(size_t(0), test::forms::writtenTextForms().size()));
 
 TEST_F(PwFamTest, AStoppedRunLeavesTheWindowOpenAndCancelDuringTheRunEndsAtOnce)
 {

@@ -4,9 +4,11 @@
 #include "intake/ui/KEISIKI.h"
 #include "intake/ui/Register.h"
 #include "patentweb/Translation.h"
+#include "platform/FileEncoding.h"
 #include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
 #include "shared/ui/ScriptControl.h"
+#include "support/InputForms.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -216,6 +218,46 @@ TEST_F(OptionsWindow, BatchThreePerPageLargeDrawingsStoresCode14)
     EXPECT_EQ(t.windows.placeholderOpenings(), QStringList{S("QZAB2")});
     EXPECT_TRUE(t.dialogs.transcript.empty());
 }
+
+// "設定" on a settings file a user wrote anew in an editor: loaded as written, and written back
+// in its own set (UTF-8 with or without its mark, UTF-16; Shift-JIS as ever), the lines it does not
+// own as they read.
+struct OptionsWindowOnEditedSettings : OptionsWindow, ::testing::WithParamInterface<size_t> {};
+TEST_P(OptionsWindowOnEditedSettings, WritesTheFileBackInItsSet)
+{
+    using namespace test::forms;
+    const WrittenTextForm& form = writtenTextForms().at(GetParam());
+    SCOPED_TRACE(form.name);
+    const QString family =
+        dir.file(S("帆布/台帳.csv,")) + dir.file(S("帆布/先月.htm,")) + dir.file(S("帆布/今月.htm,月岡"));
+    QStringList lines = settings::defaultLines(QString(), dir.file(QStringLiteral("data")));
+    lines[0] = S("[QZsrk.INF]月岡精機");
+    for (QString& l : lines) {
+        if (l.startsWith(S("ヘッダ="))) l = S("ヘッダ=帆布の出願動向");
+        if (l.startsWith(S("ファミリー="))) l = S("ファミリー=") + family;
+    }
+    lines << S("ホームページ=http://guide.example.org/");
+    const QString path = dir.write(S("prog/QZsrk.INF"), writtenText(form, lines));
+    t.state().ProductTitle = S("月岡精機"); // as the start window read it
+    chooseBatchFolder();
+    open();
+    EXPECT_EQ(c<QLineEdit>("Text4")->text(), S("帆布の出願動向"));
+    EXPECT_EQ(t.state().FamilySetting, family);
+    click("Command1");
+    EXPECT_TRUE(t.dialogs.transcript.empty());
+    const auto after = platform::readLinesInSet(path);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->lines.value(0), S("[QZsrk.INF]月岡精機"));
+    for (const QString& kept : {S("ヘッダ=帆布の出願動向"), S("ファミリー=") + family, S("Hyperlink=1001011"),
+                                S("ホームページ=http://guide.example.org/")})
+        EXPECT_TRUE(after->lines.contains(kept)) << kept.toStdString();
+    EXPECT_TRUE(after->lines.contains(S("データフォルダ=") + t.state().SourceFolder));
+    // The same set, its mark kept, every line ended by CR LF; Shift-JIS byte for byte as ever.
+    EXPECT_EQ(test::readAll(path), writtenText({form.name, form.set, "\r\n"}, after->lines));
+    if (form.set == WrittenSet::ShiftJis) EXPECT_EQ(test::readAll(path), platform::encodeLines(after->lines));
+}
+INSTANTIATE_TEST_SUITE_P(Forms, OptionsWindowOnEditedSettings,
+                         ::testing::Range(size_t(0), test::forms::writtenTextForms().size()));
 
 TEST_F(OptionsWindow, AFolderNameWithALineEndWritesNoSettingsLine)
 {
@@ -672,6 +714,17 @@ TEST_F(OptionsWindow, AttachmentChooserAndPreview)
     box->scriptClick(S("dblclick"));
     EXPECT_FALSE(shown("Text15"));
     EXPECT_EQ(t.state().AttachPreviewShown, 0);
+
+    // A note as each editor writes it: previewed as written, its empty line kept.
+    c<QLineEdit>("Text6")->setText(S("申し送り.txt"));
+    for (const auto& form : test::forms::writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        dir.write(QStringLiteral("prog/申し送り.txt"),
+                  test::forms::writtenText(form, {S("ロボット掃除機 競合調査（第３四半期）"), QString(), S("月岡")}));
+        box->scriptClick(S("dblclick"));
+        EXPECT_EQ(c<QPlainTextEdit>("Text15")->toPlainText(), S("\nロボット掃除機 競合調査（第３四半期）\n\n月岡"));
+        box->scriptClick(S("dblclick"));
+    }
 
     // A file that cannot be opened: no preview, and the state says so.
     c<QLineEdit>("Text6")->setText(S("s無い.txt"));

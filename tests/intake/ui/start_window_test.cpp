@@ -5,6 +5,7 @@
 #include "intake/ui/Register.h"
 #include "platform/Cp932.h"
 #include "shared/Paths.h"
+#include "support/InputForms.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -137,6 +138,36 @@ TEST_F(StartWindow, PrintNameBaseVersionAndDataFolder)
     EXPECT_EQ(s.ServerAddress, QStringLiteral("morvel-one.example"));
     EXPECT_EQ(s.BrowserPath, QStringLiteral("/opt/web/browser"));
 }
+
+// A settings file a user wrote anew in an editor, in each set: the start window opens at its
+// folder, shows its print name and asks its home page for the guide.
+struct StartWindowOnEditedSettings : StartWindow, ::testing::WithParamInterface<size_t> {};
+TEST_P(StartWindowOnEditedSettings, ReadsEveryValue)
+{
+    const auto& form = test::forms::writtenTextForms().at(GetParam());
+    SCOPED_TRACE(form.name);
+    const QString data = dir.mkdir(QStringLiteral("home/帆布"));
+    test::LoopbackServer server;
+    test::LoopbackServer::Reply page;
+    page.body = "<HTML><BODY><!QZHELP><A name=\"ky\">Guide<BR></BODY>";
+    server.on("/tovrin/help-ky.htm", page);
+    dir.write(
+        QStringLiteral("prog/QZsrk.INF"),
+        test::forms::writtenText(form, {QStringLiteral("[QZsrk.INF]月岡精機"), QStringLiteral("データフォルダ=") + data,
+                                        QStringLiteral("ヘッダ=帆布の出願動向"),
+                                        QStringLiteral("ホームページ=") + server.url(QString())}));
+    auto* w = open();
+    EXPECT_EQ(text(w, "Label10"), QStringLiteral("プリント時の名称＝月岡精機"));
+    EXPECT_EQ(ts.state().ProductTitle, QStringLiteral("月岡精機"));
+    EXPECT_EQ(ts.state().DataFolder, data);
+    EXPECT_EQ(text(w, "Label4"), data);
+    auto* wb1 = control<intake::ui::GuideBrowser>(w, "WB1");
+    for (int i = 0; i < 300 && !wb1->isVisible(); ++i) ts.events.wait(100);
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(ts.dialogs.transcript.empty());
+}
+INSTANTIATE_TEST_SUITE_P(Forms, StartWindowOnEditedSettings,
+                         ::testing::Range(size_t(0), test::forms::writtenTextForms().size()));
 
 TEST_F(StartWindow, UnreadableSettingsGiveAMessageAndDefaults)
 {
@@ -403,6 +434,16 @@ TEST_F(StartWindow, UserHelpOpensAndCloses)
                    {QStringLiteral("社内窓口：知財部 内線 1234"), QStringLiteral("以上")});
     press(control(w, "Text5"));
     EXPECT_EQ(text(w, "Text3"), QStringLiteral("社内窓口：知財部 内線 1234\n以上\n"));
+    // As the users' editors write it: shown as written, its empty line kept.
+    for (const auto& form : test::forms::writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        dir.write(QStringLiteral("prog/qzuser.txt"),
+                  test::forms::writtenText(form, {QStringLiteral("社内窓口：知財部 内線 1234"), QString(),
+                                                  QStringLiteral("帆布の調査は月岡まで")}));
+        press(control(w, "Text5"));
+        press(control(w, "Text5"));
+        EXPECT_EQ(text(w, "Text3"), QStringLiteral("社内窓口：知財部 内線 1234\n\n帆布の調査は月岡まで\n"));
+    }
 }
 
 TEST_F(StartWindow, PrintNameRename)

@@ -236,3 +236,26 @@ TEST(PatentWebRoads, OneAPageUnderTheLongestAttachment)
     EXPECT_EQ(run.pictures, 1);
     EXPECT_TRUE(at.lastBody.endsWith(QLatin1Char('+'))) << at.lastBody.toStdString();
 }
+
+// PatWeb1 with a note as each editor writes it: its lines above the head, the empty line in its
+// place.
+TEST(PatentWebRoads, OneAPageWithANoteInEachEditorsSet)
+{
+    const QStringList note{QStringLiteral("ロボット掃除機 競合調査（第３四半期）"), QString(),
+                           QStringLiteral("回覧：月岡"), QStringLiteral("回覧：開発部")};
+    test::LoopbackServer server;
+    server.on("/cgi-bin/getclip", {200, test::ClipPng(600, 800), "image/png"});
+    for (const WrittenTextForm& form : writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        test::TempDir dir;
+        dir.write(QStringLiteral("data/one.htm"), test::PatentWebPage(test::NumberedPatentWebRecords(2)));
+        dir.write(QStringLiteral("prog/申し送り.txt"), writtenText(form, note));
+        const auto run =
+            pageRoad(dir, server, QStringLiteral("one.htm"),
+                     {QStringLiteral("click KEISIKI.Option3"), QStringLiteral("set KEISIKI.Text6 申し送り.txt")},
+                     QStringLiteral("note"));
+        ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(test::notePrintFault(run, note), QString());
+        EXPECT_EQ(run.printed.count(QStringLiteral("回覧：月岡")), 2); // above each record's head
+    }
+}

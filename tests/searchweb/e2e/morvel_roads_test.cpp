@@ -220,6 +220,31 @@ TEST(MorvelRoads, TheFullPrinterUnderTheLongestAttachmentMarksTheRecordItCuts)
     }
 }
 
+// The full printer with a note as each editor writes it: its lines above the head, the empty line
+// in its place.
+TEST(MorvelRoads, TheFullPrinterWithANoteInEachEditorsSet)
+{
+    const QStringList note{QStringLiteral("ロボット掃除機 競合調査（第３四半期）"), QString(),
+                           QStringLiteral("回覧：月岡"), QStringLiteral("回覧：開発部")};
+    const QString page = QStringLiteral(
+        "<HTML><HEAD><TITLE>特許検索ＷＷＷ</TITLE></HEAD>\r\n<BODY><A HREF=\"#p\">前の抄録</A> <NOBR>>特開2001-000009 "
+        "3頁<BR>試験工業<BR>Ｇ０６Ｆ<BR><B>装置</B><BR>【請求項1】架空の装置。<BR><BR><A HREF=\"x\">全文</A><HR></BODY></HTML>\r\n");
+    for (const WrittenTextForm& form : writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        test::TempDir dir;
+        dir.write(QStringLiteral("data/one.htm"), platform::cp932::encode(page));
+        dir.write(QStringLiteral("prog/申し送り.txt"), writtenText(form, note));
+        QStringList script = test::startWindow(dir, dir.file(QStringLiteral("data")), QStringLiteral("one.htm"));
+        script << QStringLiteral("click KEISIKI.Option3") << QStringLiteral("set KEISIKI.Text6 申し送り.txt")
+               << QStringLiteral("answer text:Y") << QStringLiteral("answer OK")
+               << QStringLiteral("click KEISIKI.Command1") << QStringLiteral("expect-end");
+        const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("note"));
+        ASSERT_TRUE(run.ok) << run.error.toStdString();
+        EXPECT_EQ(run.lastPrompt(), QStringLiteral("終了 (QzpWeb1)"));
+        EXPECT_EQ(test::notePrintFault(run, note), QString());
+    }
+}
+
 // The full printer's longest texts: records of one-line claims whose text ends on each line from
 // about ten above to ten below the second column's foot, then an ordinary record, under "41" and
 // "42". Every text line stands in one of the two columns above the foot, no two texts of a sheet

@@ -4,6 +4,7 @@
 #include "shared/SettingsFile.h"
 #include "shared/ShownText.h"
 #include "searchweb/ui/Register.h"
+#include "support/InputForms.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -84,6 +85,34 @@ TEST(QzpWebAb, RunWritesPagesAndLinks)
     const auto flags = shared::settings::readLineValue(st.ProgramFolder, QStringLiteral("QzpWebAb="));
     EXPECT_EQ(flags.value_or(QString()), QStringLiteral("10"));
     EXPECT_FALSE(ts.windows.isVisible(QStringLiteral("FileSel")));
+}
+
+// The window takes its servers and saved choices from a settings file in the set its editor
+// wrote it in.
+TEST(QzpWebAb, ASettingsFileAnEditorWroteIsRead)
+{
+    for (const auto& form : test::forms::writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        test::TestSession ts;
+        test::TempDir dir;
+        searchweb::ui::registerWindows(ts.windows);
+        auto& st = ts.state();
+        st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        st.DataFolder = dir.mkdir(QStringLiteral("data"));
+        dir.write(QStringLiteral("prog/QZsrk.INF"),
+                  test::forms::writtenText(form, {QStringLiteral("[QZsrk.INF]月岡精機"),
+                                                  QStringLiteral("サーバアドレス１=一の鯖.test"),
+                                                  QStringLiteral("サーバアドレス２=二の鯖.test"),
+                                                  QStringLiteral("Patent WebCGIサーバ=http://pw.test/帆布?"),
+                                                  QStringLiteral("QzpWebAb=01")}));
+        ts.windows.show(QStringLiteral("QzpWebAb"));
+        auto* w = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("QzpWebAb")));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("一の鯖.test"));
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label5"))->text(), QStringLiteral("二の鯖.test"));
+        EXPECT_EQ(st.PatentWebCgiServer, QStringLiteral("http://pw.test/帆布?"));
+        EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("Option6"))->property("checked").toBool());
+    }
 }
 
 TEST(QzpWebAb, SplitFailureStopsWithMessage)

@@ -153,6 +153,38 @@ TEST(ViewerRoads, AttachmentPrintUnderTheLongestAttachment)
     }
 }
 
+// A note as each editor writes it, named in the options window: "添付参照" shows its lines and
+// "添付ﾌﾟﾘﾝﾄ" prints them above the head, the empty line in its place.
+TEST(ViewerRoads, AnAttachmentNoteInEachEditorsSet)
+{
+    const QStringList note{QStringLiteral("ロボット掃除機 競合調査（第３四半期）"), QString(),
+                           QStringLiteral("回覧：月岡"), QStringLiteral("回覧：開発部")};
+    for (const WrittenTextForm& form : writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        BatchRoad road{"the viewer's note", {QStringLiteral("Option3")}, {}};
+        road.countQuestion = false;
+        road.settings = {QStringLiteral("set KEISIKI.Text6 申し送り.txt")};
+        road.steps = {QStringLiteral("click QZAB24.Command1"),
+                      QStringLiteral("click QZAB24.Command18"),
+                      QStringLiteral("dump QZAB24.Text4"),
+                      QStringLiteral("answer text:申し送り.txt"),
+                      QStringLiteral("answer text:1"),
+                      QStringLiteral("click QZAB24.Command8"),
+                      QStringLiteral("answer Yes"),
+                      QStringLiteral("answer No"),
+                      QStringLiteral("click QZAB24.Command4")};
+        tovrin::test::TempDir dir;
+        dir.write(QStringLiteral("prog/申し送り.txt"), writtenText(form, note));
+        const auto run = runBatchRoad(road, formBatch(batchForms().front()), dir);
+        ASSERT_TRUE(run.ok) << run.error.toStdString() << run.prompts.join(QStringLiteral(" | ")).toStdString();
+        const QStringList shown = run.dumpedTexts(QStringLiteral("QZAB24.Text4"));
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\n\n") + note.join(QLatin1Char('\n')) + QLatin1Char('\n')))
+            << shown[0].toStdString();
+        EXPECT_EQ(tovrin::test::notePrintFault(run, note), QString());
+    }
+}
+
 // The viewer's longest texts: documents whose first section ends on each line from about ten
 // above to ten below either column's foot, claims or field text first, then an ordinary one,
 // printed with "ALL" in "41" and "42". No text leaves the paper (the output rules), no two texts
