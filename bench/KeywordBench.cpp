@@ -135,7 +135,7 @@ void BM_KeywordCounting(benchmark::State& st)
             keywords::SplitWordList(keywords::NormaliseWordList(child<QPlainTextEdit>(w, "Text1(2)")->toPlainText()));
         st.ResumeTiming();
         auto& s = ts->state();
-        leftOut = keywords::ExtractKeywords(s, rules).leftOut;
+        leftOut = keywords::ExtractKeywords(s, keywords::ChooseDocuments(s), rules).leftOut;
         total = s.KwTotal;
         st.PauseTiming();
         ts.reset();

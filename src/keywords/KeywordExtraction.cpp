@@ -429,12 +429,6 @@ QString NoDocumentMessage(const shared::SharedState& s, const DocumentChoice& ch
     return (choice.withPage == 0 ? kNoPage : kAllLeftOut).arg(s.SourceFolder);
 }
 
-QString NoDocumentMessage(const shared::SharedState& s)
-{
-    if (s.ReopenWordData == 1) return {};
-    return NoDocumentMessage(s, ChooseDocuments(s));
-}
-
 ExtractionResult ExtractKeywords(shared::SharedState& s, const DocumentChoice& choice, const KeywordRules& rules,
                                  const ExtractionHooks& hooks)
 {
@@ -454,11 +448,6 @@ ExtractionResult ExtractKeywords(shared::SharedState& s, const DocumentChoice& c
     }
     result.leftOut = counter.leftOut();
     return result;
-}
-
-ExtractionResult ExtractKeywords(shared::SharedState& s, const KeywordRules& rules, const ExtractionHooks& hooks)
-{
-    return ExtractKeywords(s, ChooseDocuments(s), rules, hooks);
 }
 
 } // namespace tovrin::keywords

@@ -120,16 +120,12 @@ DocumentChoice ChooseDocuments(const shared::SharedState& state);
 // or a list was chosen), none holds its page (a batch of another transfer), or the selection left
 // out every one that does. Empty when a document is chosen or the analysis is a saved one reopened.
 QString NoDocumentMessage(const shared::SharedState& state, const DocumentChoice& choice);
-QString NoDocumentMessage(const shared::SharedState& state);
 
 // One document's cleaned text counted into the keyword table.
 void ExtractDocument(shared::SharedState& state, const QString& pageText, const QString& id, const KeywordRules& rules,
                      const ExtractionHooks& hooks = {}, KeywordCounter* counter = nullptr);
 // Every chosen document, in table order; onDocument is given its entry and ItemCount.
 ExtractionResult ExtractKeywords(shared::SharedState& state, const DocumentChoice& choice, const KeywordRules& rules,
-                                 const ExtractionHooks& hooks = {});
-// The same over the documents ChooseDocuments chooses.
-ExtractionResult ExtractKeywords(shared::SharedState& state, const KeywordRules& rules,
                                  const ExtractionHooks& hooks = {});
 
 } // namespace tovrin::keywords

@@ -276,7 +276,6 @@ void WebPrintJob::run()
                 p.abort();
                 if (isListCode()) {
                     m_stopped = true;
-                    m_view.clearSurface();
                     if (!endList(false))
                         m_s.io.dialogs.inform(m_listProblem, st.ProductTitle, platform::Icon::Exclamation);
                     finish(true);

@@ -15,10 +15,6 @@ using platform::findFileNoCase;
 using platform::joinPath;
 
 namespace {
-// The file as a user's editor may have written it: by its byte order mark, else UTF-8 when it is
-// valid UTF-8 beyond ASCII, else CP932, as the program writes it.
-std::optional<platform::LinesInSet> readFile(const QString& path) { return platform::readLinesInSet(path); }
-
 // The file's bytes in the set it was read in, every line ended by CR LF: CP932 as the program
 // writes it (a new file too), else UTF-8 or UTF-16 with the byte order mark it had.
 QByteArray fileBytes(const QStringList& lines, platform::TableSet set)
@@ -169,7 +165,7 @@ std::optional<Values> read(const QString& programFolder)
 {
     const QString found = findFileNoCase(programFolder, kFileName);
     if (found.isEmpty()) return std::nullopt;
-    auto file = readFile(found);
+    auto file = platform::readLinesInSet(found);
     if (!file) return std::nullopt;
     return Values(std::move(file->lines));
 }
@@ -190,7 +186,7 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
     const QString found = findFileNoCase(programFolder, kFileName);
     if (!found.isEmpty()) {
         r.path = found;
-        if (auto file = readFile(found)) {
+        if (auto file = platform::readLinesInSet(found)) {
             r.values = Values(std::move(file->lines));
             r.status = LoadStatus::Loaded;
         } else {
@@ -241,7 +237,7 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
     const QString found = findFileNoCase(programFolder, kFileName);
     platform::LinesInSet previous; // a new file is CP932
     if (!found.isEmpty()) {
-        auto file = readFile(found);
+        auto file = platform::readLinesInSet(found);
         if (!file) {
             // Kept lines would be lost: leave the file as it is.
             if (error) *error = QStringLiteral("settings file cannot be read");
@@ -264,7 +260,7 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
     }
     const QString found = findFileNoCase(programFolder, kFileName);
     if (found.isEmpty()) return RewriteResult::NotRead;
-    const auto file = readFile(found);
+    const auto file = platform::readLinesInSet(found);
     if (!file) return RewriteResult::NotRead;
     bool replaced = false;
     QStringList out;

@@ -399,7 +399,7 @@ TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
     QStringList docs;
     ExtractionHooks hooks;
     hooks.onDocument = [&](int d, int total) { docs << QStringLiteral("%1/%2").arg(d).arg(total); };
-    const auto result = ExtractKeywords(s, rules, hooks);
+    const auto result = ExtractKeywords(s, ChooseDocuments(s), rules, hooks);
     EXPECT_FALSE(result.stopped);
     EXPECT_EQ(result.leftOut, 0);
     EXPECT_EQ(docs, (QStringList{QStringLiteral("1/3"), QStringLiteral("3/3")}));
@@ -410,7 +410,7 @@ TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
     s.KwTotal = 0;
     docs.clear();
     hooks.stop = [&] { return docs.size() == 2; };
-    EXPECT_TRUE(ExtractKeywords(s, rules, hooks).stopped);
+    EXPECT_TRUE(ExtractKeywords(s, ChooseDocuments(s), rules, hooks).stopped);
     EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=1:AA00000001,")});
 }
 
@@ -470,15 +470,16 @@ TEST_F(Extraction, AJobOfNoDocumentToReadSaysWhyAndNamesTheFolder)
         job->PrintSelection = c.selection;
         for (const int d : c.documents)
             job->ItemFolders.set(1, ++job->ItemCount, dir.file(QStringLiteral("batch/AA0000000%1").arg(d)));
-        EXPECT_EQ(NoDocumentMessage(*job), c.said);
+        EXPECT_EQ(NoDocumentMessage(*job, ChooseDocuments(*job)), c.said);
         job->ReopenWordData = 1; // a saved analysis reopened reads no document
-        EXPECT_EQ(NoDocumentMessage(*job), QString());
+        EXPECT_EQ(NoDocumentMessage(*job, ChooseDocuments(*job)), QString());
     }
     // Documents counted but none recorded in folder 1: the folder chosen is named.
     s.SourceFolder = QStringLiteral("/data/dl");
     s.ItemCount = 2;
     s.ItemFolders.set(2, 1, QStringLiteral("/data/other/AA00000001"));
-    EXPECT_TRUE(NoDocumentMessage(s).contains(QStringLiteral("：/data/dl\n"))) << NoDocumentMessage(s).toStdString();
+    EXPECT_TRUE(NoDocumentMessage(s, ChooseDocuments(s)).contains(QStringLiteral("：/data/dl\n")))
+        << NoDocumentMessage(s, ChooseDocuments(s)).toStdString();
 }
 
 // A document page far above a page's size (a sparse file an archive unpacks to 500 MB) is passed
@@ -494,7 +495,7 @@ TEST_F(Extraction, APageAboveItsBoundIsPassedOverAndNamed)
     s.ItemCount = 3;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
-    const auto result = ExtractKeywords(s, rules);
+    const auto result = ExtractKeywords(s, ChooseDocuments(s), rules);
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "the page was read";
@@ -529,7 +530,7 @@ TEST_F(Extraction, NotNeededDocumentsAddNothingWhenTheSelectionLeavesThemOut)
         SCOPED_TRACE(c.selection);
         s.KwTotal = 0;
         s.PrintSelection = c.selection;
-        ExtractKeywords(s, rules);
+        ExtractKeywords(s, ChooseDocuments(s), rules);
         EXPECT_EQ(table(), QStringList{QString::fromUtf8(c.table)});
     }
 }

@@ -27,7 +27,7 @@ QStringList keywordsOf(const QString& folder)
     shared::SharedState s;
     s.ItemFolders.set(1, 1, folder);
     s.ItemCount = 1;
-    keywords::ExtractKeywords(s, keywords::KeywordRules{});
+    keywords::ExtractKeywords(s, keywords::ChooseDocuments(s), keywords::KeywordRules{});
     QStringList out;
     for (int i = 1; i <= s.KwTotal; ++i) out << s.KwWord[i] + QLatin1Char('=') + QString::number(s.KwDocCount[i]);
     return out;
