@@ -73,7 +73,9 @@ bool FetchPageDrawing(platform::Http& http, const QString& host, const QString& 
                       const QString& number)
 {
     const auto r = http.get(DrawingUrl(host, ticket, number), kDrawingTimeoutMs, kDrawingBounds);
-    if (!r.ok || !IsPngReply(r.body)) return false;
+    // Only a picture the server answers 200 with is the drawing: an error status may carry a
+    // gateway's own picture.
+    if (!r.ok || r.status != 200 || !IsPngReply(r.body)) return false;
     QDir().mkpath(platform::joinPath(sourceFolder, kViewFolder));
     return platform::atomicWrite(DrawingPath(sourceFolder, number), r.body);
 }

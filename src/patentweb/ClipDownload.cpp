@@ -121,8 +121,10 @@ QByteArray ClipDownloader::request(bool portForm, const QString& number)
     m_lastNoReply =
         !r.ok && (r.failure == platform::HttpFailure::NoReply || r.failure == platform::HttpFailure::TimedOut);
     if (!r.ok) return m_lastNoReply ? QByteArray() : r.error.toUtf8();
-    // Only a whole reply counts as a picture; any other status is a failed reply.
-    if (r.status != 200 && isPicture(r.body)) return QByteArrayLiteral("HTTP ") + QByteArray::number(r.status);
+    // Only a whole reply counts as a picture; a picture (PNG or GIF) under any other status is a
+    // failed reply.
+    if (r.status != 200 && (isPicture(r.body) || isGifReply(r.body)))
+        return QByteArrayLiteral("HTTP ") + QByteArray::number(r.status);
     return r.body;
 }
 

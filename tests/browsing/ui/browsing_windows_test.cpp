@@ -434,7 +434,7 @@ TEST_F(BrowserFixture, LoginTicketReachesTheDrawingRequests)
 }
 
 // "全図読込" over six files: three drawings come whole, one is refused with a short text, one
-// gets 502 and one is cut. The three are written byte for byte, nothing for the others, and the
+// gets 502 with a picture as its body and one is cut. The three are written byte for byte, nothing for the others, and the
 // closing message counts the three. Asked again with all served, and once more with all on disk
 // (no request), the message is the plain one.
 TEST_F(BrowserFixture, BulkDownloadCountsTheDrawingsNotFetched)
@@ -455,7 +455,8 @@ TEST_F(BrowserFixture, BulkDownloadCountsTheDrawingsNotFetched)
     refused.body = "NO ticket expired";
     refused.contentType = "text/plain";
     busy.status = 502;
-    busy.body = "Bad Gateway";
+    busy.body = kPng + "a gateway's error picture"; // a picture under an error status is no drawing
+    busy.contentType = "image/png";
     cut.raw = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 4000\r\n\r\n" + png;
     const auto path = [](int n) {
         return QStringLiteral("/cgi-bin/getclip?ticket=&patent=US200000%1").arg(n).toUtf8();

@@ -15,6 +15,7 @@
 #include "support/WhenShown.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -270,6 +271,37 @@ TEST(PatWeb2, ATicketWithALineEndServesEveryDrawingAndMissingDrawingsAreCounted)
     const QByteArray log = test::readAll(f.logPath);
     EXPECT_TRUE(log.contains("ticket=***&patent=US6000001"));
     EXPECT_FALSE(log.contains("Q81") || log.contains("Zx4"));
+}
+
+// A picture under an error status (a gateway's own image) is no drawing: a GIF clip answered 503
+// with a GIF is neither printed nor kept and is counted at the end, as a PNG is; answered 200 it
+// prints.
+TEST(PatWeb3, AGifUnderAnErrorStatusIsNoDrawing)
+{
+    // A 1×1 GIF.
+    const QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+                         "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;",
+                         43);
+    ASSERT_FALSE(QImage::fromData(gif).isNull());
+    const QString notFetched = QStringLiteral("★取得できなかった図面：1件");
+    for (const int status : {200, 503}) {
+        SCOPED_TRACE(status);
+        PrinterFixture f;
+        auto records = test::NumberedPatentWebRecords(1);
+        records[0].clip = QStringLiteral("US6000001.gif");
+        f.page(records);
+        f.server.on("/cgi-bin/getclip", {status, gif, "image/gif"});
+        f.ts.dialogs.queue({QStringLiteral("text:Y"), QStringLiteral("text:")});
+        f.run(QStringLiteral("PatWeb3"));
+        EXPECT_TRUE(f.ts.programEnd.ended());
+        EXPECT_TRUE(f.ts.dialogs.unanswered.isEmpty());
+        ASSERT_FALSE(f.ts.dialogs.transcript.empty());
+        const QString end = f.ts.dialogs.transcript.back().text;
+        EXPECT_TRUE(end.startsWith(QStringLiteral("終了 (PatWeb3)"))) << end.toStdString();
+        EXPECT_EQ(f.ops(PrintOp::Kind::Picture).size(), status == 200 ? 1u : 0u);
+        EXPECT_EQ(end.contains(notFetched), status != 200) << end.toStdString();
+        EXPECT_TRUE(QDir(f.dir.file(QStringLiteral("src"))).entryList({QStringLiteral("*.gif")}).isEmpty());
+    }
 }
 
 namespace {
