@@ -170,16 +170,6 @@ std::optional<Values> read(const QString& programFolder)
     return Values(std::move(file->lines));
 }
 
-bool forEachLine(const QString& programFolder, const std::function<bool(const QString&)>& line)
-{
-    const QString found = findFileNoCase(programFolder, kFileName);
-    if (found.isEmpty()) return false;
-    const auto bytes = platform::readFileBytes(found);
-    if (!bytes) return false;
-    platform::forEachLineIn(*bytes, platform::tableSetOf(*bytes), line);
-    return true;
-}
-
 Load loadOrCreate(const QString& programFolder, const QString& browserPath, const QString& defaultDataFolder)
 {
     Load r;

@@ -2,7 +2,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -135,9 +134,6 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
 
 // Reads the file whole; nullopt when it cannot be read.
 std::optional<Values> read(const QString& programFolder);
-// Its lines handed one by one to `line` (its bytes held once, no line kept), until `line` returns
-// false; false when there is no file or it cannot be read.
-bool forEachLine(const QString& programFolder, const std::function<bool(const QString&)>& line);
 
 // The options file: its 28 lines, then every line of `previous` other than its first that
 // starts with none of the 27 option keys, in its order. A value the file cannot hold (see

@@ -291,12 +291,6 @@ TEST(SettingsFile, AFileAnEditorWroteIsReadAndWrittenBackInItsSet)
         const auto load = settings::loadOrCreate(dir.path(), QString(), QStringLiteral("/d"));
         EXPECT_EQ(load.status, settings::LoadStatus::Loaded);
         EXPECT_EQ(load.values.lines(), held);
-        QStringList streamed;
-        EXPECT_TRUE(settings::forEachLine(dir.path(), [&streamed](const QString& line) {
-            streamed << line;
-            return true;
-        }));
-        EXPECT_EQ(streamed, held);
 
         // The line rewrite: one line appended, then one replaced.
         ASSERT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("HyperLink="), QStringLiteral("10100001"), true),

@@ -122,12 +122,8 @@ void QzpWebAb::load()
     m_text1->setText(platform::joinPath(
         st.DataFolder,
         QStringLiteral("SA") + session().io.clock.today().toString(QStringLiteral("yyMMdd")) + QStringLiteral(".htm")));
-    // The settings file a line at a time: only the values read are kept.
-    AbSettings s;
-    shared::settings::forEachLine(st.ProgramFolder, [&s](const QString& line) {
-        TakeAbSetting(s, line);
-        return true;
-    });
+    const auto values = shared::settings::read(st.ProgramFolder);
+    const AbSettings s = ReadAbSettings(values ? values->lines() : QStringList());
     st.ServerAddress = s.serverAddress;
     st.ServerAddress2 = s.serverAddress2;
     st.PatentWebCgiServer = s.cgiServer;
