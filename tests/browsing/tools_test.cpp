@@ -31,6 +31,23 @@ QString usGrant(const QString& n)
            n + QStringLiteral("'.WKU.&OS=PN/") + n + QStringLiteral("&RS=PN/") + n;
 }
 
+// A text, the link choices, and the whole result the run gives it.
+struct LinkRow {
+    const char16_t* text;
+    std::initializer_list<int> choices;
+    QString expected;
+};
+
+template <size_t N> void expectLinkRows(const LinkRow (&rows)[N])
+{
+    for (const auto& c : rows) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        const LinkRun run = BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers);
+        EXPECT_EQ(run.status, LinkStatus::Done);
+        EXPECT_EQ(run.text.toStdString(), c.expected.toStdString());
+    }
+}
+
 } // namespace
 
 TEST(NarrowText, UpperCaseAndHalfWidth)
@@ -41,11 +58,7 @@ TEST(NarrowText, UpperCaseAndHalfWidth)
 
 TEST(NumberLinks, LinkFormsAndNormalForms)
 {
-    const struct {
-        const char16_t* text;
-        std::initializer_list<int> choices;
-        QString expected; // whole result
-    } cases[] = {
+    const LinkRow cases[] = {
         {u"US5123123",
          {1, 3},
          QStringLiteral("<A HREF=\"") + usGrant(QStringLiteral("5123123")) +
@@ -167,12 +180,7 @@ TEST(NumberLinks, LinkFormsAndNormalForms)
              "&nbsp;&nbsp;<A HREF=\"http://v3.espacenet.com/dips/bnsviewer?CY=ep&LG=en&DB=EPD&PN=WO2023045678&ID=WO+++"
              "2023045678A1+I+\" target=\"_blank\">WO2023/045678</A> <BR>\r\n")},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
-        const LinkRun run = BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers);
-        EXPECT_EQ(run.status, LinkStatus::Done);
-        EXPECT_EQ(run.text, c.expected) << run.text.toStdString();
-    }
+    expectLinkRows(cases);
 }
 
 // Text as mails, word processors and web pages give it: a no-break space parts numbers as a blank
@@ -297,11 +305,7 @@ TEST(NumberLinks, UsApplicationSerialsStayText)
     const QString pregrant =
         QStringLiteral("http://appft1.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/"
                        "srchnum.html&r=1&f=G&l=50&s1='20060151764'.PGNR.&OS=DN/20060151764&RS=DN/20060151764");
-    const struct {
-        const char16_t* text;
-        std::initializer_list<int> choices;
-        QString expected;
-    } cases[] = {
+    const LinkRow cases[] = {
         {u"米国特許出願第１０／４８２，９１７号明細書に基づく優先権を主張する",
          {1, 3},
          QStringLiteral("米国特許出願第10/482,917号明細書に基づく優先権を主張する<BR>\r\n")},
@@ -326,12 +330,7 @@ TEST(NumberLinks, UsApplicationSerialsStayText)
          QStringLiteral("米国特許出願第10/482917号および") + pajUrl(QStringLiteral("JP10142233")) +
              QStringLiteral(" ")},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
-        const LinkRun run = BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers);
-        EXPECT_EQ(run.status, LinkStatus::Done);
-        EXPECT_EQ(run.text.toStdString(), c.expected.toStdString());
-    }
+    expectLinkRows(cases);
 }
 
 // Japanese prose has no separator between two numbers: the first ends at its first Japanese
@@ -340,11 +339,7 @@ TEST(NumberLinks, UsApplicationSerialsStayText)
 // A number alone in its clause keeps its whole label.
 TEST(NumberLinks, TwoNumbersOfOneSentence)
 {
-    const struct {
-        const char16_t* text;
-        std::initializer_list<int> choices;
-        QString expected;
-    } cases[] = {
+    const LinkRow cases[] = {
         {u"従来、特開２００２－２５４０１７号公報および特開２００４－０３１８７６号公報に記載のロボット掃除機が知られて"
          u"いる。",
          {1, 3},
@@ -397,12 +392,7 @@ TEST(NumberLinks, TwoNumbersOfOneSentence)
          pajUrl(QStringLiteral("JP0450123-")) + QStringLiteral(" ") + pajUrl(QStringLiteral("JP05123456")) +
              QStringLiteral(" ")},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
-        const LinkRun run = BuildNumberLinks(QString::fromUtf16(c.text), pick(c.choices), kServers);
-        EXPECT_EQ(run.status, LinkStatus::Done);
-        EXPECT_EQ(run.text.toStdString(), c.expected.toStdString());
-    }
+    expectLinkRows(cases);
 }
 
 TEST(NumberLinks, StoredChoices)
