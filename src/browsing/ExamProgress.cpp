@@ -120,13 +120,23 @@ InquiryNumber ConvertApplicationNumber(const QString& copied)
         return out;
     }
     const int kw = found->length;
-    QString number = text.mid(position);
-    number.remove(QLatin1Char(' '));
-    for (int i = kw + 1; i < number.size(); ++i)
-        if (number.at(i).unicode() > u'9') {
-            number.truncate(i);
-            break;
+    // The number: the text from the designation on without its blanks, up to a character above
+    // "9", a closing bracket, or a full stop or "!" with no digit right behind it (a blank behind
+    // it counts: "特願平3-12345. 5件" ends at the stop); the character right after the
+    // designation is not looked at.
+    QString number;
+    for (int i = position; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(' ')) continue;
+        if (number.size() > kw) {
+            const bool digitBehind =
+                i + 1 < text.size() && text.at(i + 1).unicode() >= u'0' && text.at(i + 1).unicode() <= u'9';
+            if (c.unicode() > u'9' || c == QLatin1Char(')') ||
+                ((c == QLatin1Char('.') || c == QLatin1Char('!')) && !digitBehind))
+                break;
         }
+        number += c;
+    }
     const int hyphen = number.indexOf(QLatin1Char('-'));
     if (hyphen < 0) {
         out.warnings << warningD();

@@ -6,6 +6,7 @@
 #include "platform/FontMap.h"
 #include "shared/CsvRows.h"
 #include "shared/HtmlEscape.h"
+#include "shared/NarrowText.h"
 #include "shared/TextFind.h"
 
 #include <QRegularExpression>
@@ -97,8 +98,34 @@ std::optional<Ledger> readLedgerFile(const QString& path)
     return ledger;
 }
 
-QString normalisePatentNumber(const QString& number)
+namespace {
+// The number alone as the ledger's field holds it: blanks and an opening bracket before it are
+// no part of it; past its first digit, a closing bracket, or a sentence mark with no digit behind
+// it, ends it ("EP1876543.", "(WO2005012345)"). A mark with a digit behind it stays inside, as in a
+// number written in groups.
+QString numberOfField(const QString& field)
 {
+    const auto isMark = [](QChar c) { return QStringView(u".;:!?．；：！？。").contains(c); };
+    qsizetype from = 0;
+    while (from < field.size() &&
+           (field.at(from).isSpace() || field.at(from) == QLatin1Char('(') || field.at(from) == QChar(0xFF08)))
+        ++from;
+    qsizetype end = from;
+    bool digitSeen = false;
+    for (; end < field.size(); ++end) {
+        const QChar c = field.at(end);
+        if (digitSeen && (c == QLatin1Char(')') || c == QChar(0xFF09) ||
+                          (isMark(c) && (end + 1 == field.size() || shared::digitValue(field.at(end + 1)) < 0))))
+            break;
+        digitSeen = digitSeen || shared::digitValue(c) >= 0;
+    }
+    return field.mid(from, end - from).trimmed();
+}
+} // namespace
+
+QString normalisePatentNumber(const QString& field)
+{
+    const QString number = numberOfField(field);
     if (number.startsWith(QLatin1String("EP")) && number.size() != 9)
         return QStringLiteral("EP") + (QStringLiteral("00000000") + number.mid(2)).right(7);
     if (number.startsWith(QLatin1String("WO"))) {

@@ -40,10 +40,13 @@ Ledger readLedger(const platform::TableLines& lines);
 // The same for the ledger file, read a row at a time; nullopt when it cannot be read.
 std::optional<Ledger> readLedgerFile(const QString& path);
 
-// The patent number as the family pages write it: an EP number not of 9 characters gets its
+// The patent number of a ledger field as the family pages write it. The number is the field
+// without blanks or an opening bracket before it, up to the first closing bracket or sentence
+// mark (".", ";", ":", "!", "?", also full-width, "。") with no digit behind it that stands past
+// its first digit, without blanks at its end. Then an EP number not of 9 characters gets its
 // digits padded or cut to 7; a WO number keeps its first 4 characters and 5 digits after them,
 // or, written with a four-digit year (9 digits or more after "WO"), its first 6 and 6 digits.
-QString normalisePatentNumber(const QString& number);
+QString normalisePatentNumber(const QString& field);
 
 // The report file name of a normalised number: every character other than letters, digits,
 // "-" and "_" becomes "_", then ".htm".

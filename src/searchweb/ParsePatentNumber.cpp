@@ -70,6 +70,8 @@ QString withoutSeparators(QString d)
 
 bool isBlank(const QString& c) { return c == QLatin1String(" ") || c == QStringLiteral("　"); }
 
+bool isDigit(const QString& c) { return c.size() == 1 && c.at(0) >= QLatin1Char('0') && c.at(0) <= QLatin1Char('9'); }
+
 // The keyword search over the working text from position 1; entries are appended.
 void searchKeywords(QString& w, QString& asOfDate, std::vector<PatentNumberItem>& out)
 {
@@ -94,7 +96,7 @@ void searchKeywords(QString& w, QString& asOfDate, std::vector<PatentNumberItem>
                    mid(w, at, 1) == QStringLiteral("／"))
                 ++at;
             const QString c = mid(w, at, 1);
-            if (!(c.size() == 1 && c.at(0) >= QLatin1Char('0') && c.at(0) <= QLatin1Char('9'))) {
+            if (!isDigit(c)) {
                 k = s + 1;
                 continue;
             }
@@ -103,19 +105,21 @@ void searchKeywords(QString& w, QString& asOfDate, std::vector<PatentNumberItem>
             int at = s + int(winner->text.size());
             while (isBlank(mid(w, at, 1))) ++at;
             const QString c = mid(w, at, 1);
-            const bool digit = c.size() == 1 && c.at(0) >= QLatin1Char('0') && c.at(0) <= QLatin1Char('9');
-            if (!(c == QStringLiteral("第") || digit)) {
+            if (!(c == QStringLiteral("第") || isDigit(c))) {
                 k = at;
                 continue;
             }
         }
         // End of the number: the first character above ":" from s + 3 + L on, a bracket (a
-        // publication followed by its bracketed form, "特開2026-055501(P2026-055501A)") or a
-        // double quote (a spreadsheet's cell of several lines, "\"WO98/33150\n特開2004-118820\"").
+        // publication followed by its bracketed form, "特開2026-055501(P2026-055501A)", or one
+        // written in brackets, "(特開2016-087654)"), a double quote (a spreadsheet's cell of
+        // several lines, "\"WO98/33150\n特開2004-118820\""), or a ":" or "!" with no digit behind
+        // it ("特開2016-087654: title").
         int end = s + 51;
         for (int j = s + 3 + L; j <= s + 50 && j <= w.size(); ++j) {
             const QChar c = w.at(j - 1);
-            if (c > QLatin1Char(':') || c == QLatin1Char('(') || c == QLatin1Char('"')) {
+            if (c > QLatin1Char(':') || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"') ||
+                ((c == QLatin1Char(':') || c == QLatin1Char('!')) && !isDigit(mid(w, j + 1, 1)))) {
                 end = j;
                 break;
             }

@@ -501,6 +501,33 @@ TEST(ExamProgress, Conversions)
     }
 }
 
+// A number copied in brackets or at the end of a sentence goes to the clipboard as its bare form
+// does; a mark with a digit right behind it stays in the number.
+TEST(ExamProgress, ABracketOrASentenceMarkEndsTheNumber)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("(特願2016-087654)"), QStringLiteral("特願2016-087654")},
+        {QStringLiteral("特願2016-087654."), QStringLiteral("特願2016-087654")},
+        {QStringLiteral("（特願２０１６－０８７６５４）"), QStringLiteral("特願2016-087654")},
+        {QStringLiteral("【出願番号】特願2016-087654。\r\n"), QStringLiteral("特願2016-087654")},
+        {QStringLiteral("特願2016-087654!\t"), QStringLiteral("特願2016-087654")},
+        {QStringLiteral("特願平3-12345. 5件"), QStringLiteral("特願平3-12345")},
+        {QStringLiteral("特願平3-12345.\u00A0"), QStringLiteral("特願平3-12345")},
+        {QStringLiteral("(特開平5-12345)"), QStringLiteral("特開平5-12345")},
+        {QStringLiteral("(特願平3年12345号)"), QStringLiteral("特願平3年12345号")},
+    };
+    for (const auto& [copied, bare] : cases) {
+        SCOPED_TRACE(copied.toStdString());
+        const InquiryNumber n = ConvertApplicationNumber(copied);
+        const InquiryNumber b = ConvertApplicationNumber(bare);
+        EXPECT_EQ(n.result, b.result);
+        EXPECT_EQ(n.warnings, b.warnings);
+    }
+    EXPECT_EQ(ConvertApplicationNumber(QStringLiteral("(特願2016-087654)")).result, QStringLiteral("2016-087654"));
+    // A stop with a digit behind it is inside the number, as today.
+    EXPECT_EQ(ConvertApplicationNumber(QStringLiteral("特願平3-12345.5")).result, QStringLiteral("H03-12345.5"));
+}
+
 TEST(ExamProgress, InstructionPageRecords)
 {
     const InquiryNumber n = ConvertApplicationNumber(QStringLiteral("特開平3年1号"));

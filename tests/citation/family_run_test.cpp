@@ -387,6 +387,63 @@ TEST_F(FamilyRunFixture, AReportThatCannotBeWrittenIsNamedAndNotLoggedAsWritten)
     EXPECT_TRUE(log[1].startsWith(QStringLiteral("  1×")));
 }
 
+// A ledger number written in brackets or ended by a sentence mark matches the family pages of
+// its bare form: the mark costs no digit and the bracket is no part of the number.
+TEST_F(FamilyRunFixture, ABracketedOrStoppedLedgerNumberMatchesItsFamily)
+{
+    const std::vector<FamGroup> thisMonth = {
+        {m("EP1876543", "A1", "20080109", "Valve"), m("US7654321", "B2", "20100202", "Valve")},
+        {m("WO2005012345", "A1", "20050210", "Pump"), m("JP2007512345", "A", "20070510", "Pump")},
+    };
+    const std::vector<FamGroup> lastMonth = {{m("EP1876543", "A1", "20080109", "Valve")},
+                                             {m("WO2005012345", "A1", "20050210", "Pump")}};
+    ts.state().InputFileName = dir.writeLines(QStringLiteral("prog/wk.htm"), test::familyPage(thisMonth));
+    fields.previousDataFile = dir.writeLines(QStringLiteral("fam/fam0101.htm"), test::familyPage(lastMonth));
+    fields.ledgerFile =
+        dir.writeLines(QStringLiteral("fam/daicho.csv"),
+                       {QStringLiteral("番号,特許番号,名称,備考"), QStringLiteral("1,EP1876543.,Valve,"),
+                        QStringLiteral("2,(WO2005012345),Pump,"), QStringLiteral("3,（EP1876543）　,Valve,"),
+                        QStringLiteral("4,\"WO2005012345; granted\",Pump,"), QStringLiteral("5, (EP1876543)!,Valve,")});
+    ts.dialogs.queue({QStringLiteral("OK")});
+    ASSERT_EQ(runFamilyMonitoring(*ts.session, view, fields), FamilyRunEnd::Finished);
+    const QStringList messages = ts.dialogs.messages();
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("監視台帳の件数＝ 5\r\n台帳の番号のうち見つからない件数＝ 0\r\n")))
+        << messages[0].toStdString();
+    EXPECT_EQ(view.beeps, 0);
+    const QString folder = dir.file(QStringLiteral("fam/fam0201"));
+    const QStringList log = platform::readTextLines(folder + QStringLiteral("/kiroku.txt")).value();
+    EXPECT_EQ(log.mid(1), (QStringList{QStringLiteral("  1◎あり  ") + folder + QStringLiteral("/EP1876543.htm"),
+                                       QStringLiteral("  2◎あり  ") + folder + QStringLiteral("/WO2005012345.htm"),
+                                       QStringLiteral("  3◎あり  ") + folder + QStringLiteral("/EP1876543.htm"),
+                                       QStringLiteral("  4◎あり  ") + folder + QStringLiteral("/WO2005012345.htm"),
+                                       QStringLiteral("  5◎あり  ") + folder + QStringLiteral("/EP1876543.htm")}));
+    const QString wo = text(report("WO2005012345.htm"));
+    EXPECT_TRUE(wo.contains(QStringLiteral("対象特許 WO2005012345<td valign=top>")));
+    EXPECT_TRUE(wo.contains(QStringLiteral("color=FF0000>JP2007512345_A</font>")));
+    EXPECT_TRUE(text(report("EP1876543.htm")).contains(QStringLiteral("color=FF0000>US7654321_B2</font>")));
+}
+
+TEST(FamilyNumbers, ALedgerNumberEndsAtABracketOrASentenceMark)
+{
+    const std::pair<QString, QString> numbers[] = {
+        {QStringLiteral("EP1876543."), QStringLiteral("EP1876543")},
+        {QStringLiteral("EP1876543;"), QStringLiteral("EP1876543")},
+        {QStringLiteral("(EP1876543)"), QStringLiteral("EP1876543")},
+        {QStringLiteral("（EP1876543）。"), QStringLiteral("EP1876543")},
+        {QStringLiteral("(WO2005012345)"), QStringLiteral("WO2005012345")},
+        {QStringLiteral("WO2005012345: pump"), QStringLiteral("WO2005012345")},
+        {QStringLiteral("WO0112345?"), QStringLiteral("WO0112345")},
+        {QStringLiteral(" EP1876543\u00A0"), QStringLiteral("EP1876543")},
+        {QStringLiteral("\t(JP2001123456)\t"), QStringLiteral("JP2001123456")},
+        {QStringLiteral("EP 1876543."), QStringLiteral("EP1876543")},
+        // A mark with a digit behind it stays inside, as today.
+        {QStringLiteral("JP2001.123456"), QStringLiteral("JP2001.123456")},
+        {QStringLiteral("("), QString()},
+    };
+    for (const auto& [in, out] : numbers) EXPECT_EQ(normalisePatentNumber(in), out) << in.toStdString();
+}
+
 TEST(FamilyNumbers, NormalisingAndNamingNumbers)
 {
     const std::vector<std::pair<const char*, const char*>> numbers = {

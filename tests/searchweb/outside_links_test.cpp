@@ -99,6 +99,23 @@ TEST(AbstractsFromNumbers, OutsideLinkFragments)
     EXPECT_TRUE(linksOf(QStringLiteral("実開平1-5")).fragment.contains(QStringLiteral("　Espacenet収録なし　")));
 }
 
+// A number in brackets or before a colon gets the key and the outside links of its bare form.
+TEST(AbstractsFromNumbers, ABracketedNumberLinksAsItsBareForm)
+{
+    const std::pair<QString, QString> pairs[] = {
+        {QStringLiteral("(特開平4-567)"), QStringLiteral("特開平4-567")},
+        {QStringLiteral("（特公昭５０－１２３４）"), QStringLiteral("特公昭50-1234")},
+        {QStringLiteral("(WO2005/012345)"), QStringLiteral("WO2005/012345")},
+        {QStringLiteral("特開2016-087654: 蓋"), QStringLiteral("特開2016-087654")},
+        {QStringLiteral("(特許第3123456)"), QStringLiteral("特許第3123456")},
+    };
+    for (const auto& [written, bare] : pairs) {
+        SCOPED_TRACE(written.toStdString());
+        EXPECT_EQ(keyOf(written).key, keyOf(bare).key);
+        EXPECT_EQ(linksOf(written).fragment, linksOf(bare).fragment);
+    }
+}
+
 TEST(AbstractsFromNumbers, DocumentPageRewritten)
 {
     const QString page = QStringLiteral(

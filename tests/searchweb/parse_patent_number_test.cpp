@@ -162,6 +162,41 @@ TEST(ParsePatentNumber, WesternYearBounds)
     }
 }
 
+// A number written in brackets, or followed by a colon and its title, ends before the mark: the
+// serial and the registration number hold digits only. A full stop and ";" end it as well.
+TEST(ParsePatentNumber, ABracketOrAMarkAfterANumberEndsIt)
+{
+    const QString publication = QStringLiteral("特開2016-087654");
+    const QString patent = QStringLiteral("特許第4123456");
+    const struct {
+        QString pasted;
+        QStringList designations;
+    } cases[] = {
+        {QStringLiteral("(特開2016-087654)"), {publication}},
+        {QStringLiteral("（特開２０１６－０８７６５４）"), {publication}},
+        {QStringLiteral("(特許第4123456)"), {patent}},
+        {QStringLiteral("（特許第４１２３４５６号）"), {patent}},
+        {QStringLiteral("特開2016-087654: title"), {publication}},
+        {QStringLiteral("特開2016-087654：発明の名称"), {publication}},
+        {QStringLiteral("特開2016-087654:\r\n特許第4123456!"), {publication, patent}},
+        {QStringLiteral("見よ(特開2016-087654)\u00A0(特許第4123456)\t特開2016-087654: 蓋\n"),
+         {publication, patent, publication}},
+        {QStringLiteral("特開2016-087654. 特許第4123456; 特開2016-087654."), {publication, patent, publication}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        const auto items = ParsePatentNumber(c.pasted);
+        QStringList designations;
+        for (const auto& item : items) designations << item.Designation;
+        EXPECT_EQ(designations, c.designations);
+        for (const auto& item : items) {
+            const auto parts = SplitPatentNumber(item);
+            if (item.KindMark == QStringLiteral("特許")) EXPECT_EQ(parts.NumberPart, QStringLiteral("4123456"));
+            else EXPECT_EQ(parts.Serial, QStringLiteral("087654"));
+        }
+    }
+}
+
 // A spreadsheet puts a cell of several lines in double quotes: a quote ends a number.
 TEST(ParsePatentNumber, QuotedCellsOfASpreadsheet)
 {

@@ -306,6 +306,35 @@ TEST(QzpWebAb, AQuotedCellOfASpreadsheetColumnAsksEachNumber)
     EXPECT_FALSE(text->contains(QStringLiteral("118820\"")));
 }
 
+// Numbers written in brackets or followed by a colon ask the documents their bare forms ask.
+TEST(QzpWebAb, ABracketedNumberAsksTheDocumentOfItsBareForm)
+{
+    QList<QByteArray> asked[2];
+    QString written[2];
+    const QString lists[] = {
+        QStringLiteral("(特開2016-087654)\r\n(特許第4123456)\r\n特開2016-087654: title\r\n（特許第４１２３４５６）"),
+        QStringLiteral("特開2016-087654\r\n特許第4123456\r\n特開2016-087654\r\n特許第4123456")};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(lists[i].toStdString());
+        test::LoopbackServer server;
+        server.on("/pat_www/document?AA16087654/sel.htm-S0001/",
+                  {200, documentPage(QStringLiteral("特開2016-087654"))});
+        server.on("/pat_www/document?PP04123456/sel.htm-S0001/", {200, documentPage(QStringLiteral("特許第4123456"))});
+        AbRun r(server.hostPort(), lists[i]);
+        r.ts.dialogs.queue(QStringLiteral("OK"));
+        r.run();
+        EXPECT_EQ(r.ts.dialogs.messages(), QStringList{QStringLiteral("\n　*** 抄録ファイル作成完了 ***　\n\n")});
+        for (const auto& q : server.requests) asked[i] << q.path;
+        written[i] = platform::readTextFile(r.output).value_or(QString());
+    }
+    EXPECT_EQ(asked[0], (QList<QByteArray>{"/pat_www/document?AA16087654/sel.htm-S0001/",
+                                           "/pat_www/document?PP04123456/sel.htm-S0001/",
+                                           "/pat_www/document?AA16087654/sel.htm-S0001/",
+                                           "/pat_www/document?PP04123456/sel.htm-S0001/"}));
+    EXPECT_EQ(asked[0], asked[1]);
+    EXPECT_EQ(written[0], written[1]);
+}
+
 TEST(QzpWebAb, KeyIsPercentEncodedInTheRequest)
 {
     test::LoopbackServer server;
