@@ -415,8 +415,11 @@ struct NumberStart {
 
 // The first number whose keyword stands from `from` up to `limit` in `rest` (`out` holds the text
 // before it). It moves nothing, so the same rule finds the next number to link and tells whether
-// another begins inside a number's clause.
-NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype from, qsizetype limit)
+// another begins inside a number's clause. With `wordsToo`, a keyword inside a Latin word before a
+// digit ("SUS304") counts as well: it is text, yet it parts the clause as a number would, so the
+// words around it stay text rather than going into the number before it.
+NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype from, qsizetype limit,
+                            bool wordsToo = false)
 {
     const QStringList& keywords = numberKeywords();
     // The character `back` places before position p of `rest`.
@@ -444,7 +447,8 @@ NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype
             // number of five digits or more follows ("US5612074AEP0823576A1").
             const bool inWord = isLatinLetter(charBefore(p, 1));
             if (!isDigit(at(digits)) ||
-                (inWord && !hasDigits(rest, digits, which == kFirstWestern ? groupedDigitsEnd(rest, p) : -1, 5))) {
+                (inWord && !wordsToo &&
+                 !hasDigits(rest, digits, which == kFirstWestern ? groupedDigitsEnd(rest, p) : -1, 5))) {
                 p = after;
                 continue;
             }
@@ -636,7 +640,7 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
         // when another begins in the clause, this one ends at its first Japanese character after
         // its digits, or where the other begins. The words between stay text.
         if (digit < end) {
-            const NumberStart next = findNumberStart(out, rest, digit + 1, end);
+            const NumberStart next = findNumberStart(out, rest, digit + 1, end, true);
             if (next.keyAt >= 0) {
                 qsizetype cut = digit + 1;
                 while (cut < next.at() && rest.at(cut) < u'あ') ++cut;

@@ -486,20 +486,21 @@ TEST(NumberLinks, WordsHoldingAKeywordStayText)
          spacedAnchor(kCgi + QStringLiteral("US6204731"), QStringLiteral("US6,204,731")) + englishTail +
              QStringLiteral("<BR>\r\n")},
         {english, {2, 7}, kCgi + QStringLiteral("US6204731") + englishTail},
-        // The steel grade is text of the publication's clause, as any word after a number alone in
-        // its clause.
+        // The steel grade is text, and it parts the clause as a number would: the publication ends
+        // at its first Japanese letter, the words after it kept.
         {steel,
          {1, 3},
-         anchorTo(pajUrl(QStringLiteral("JP909407152")), QStringLiteral("特開2009-407152号公報に記載のSUS304製の蓋")) +
-             QStringLiteral(" <BR>\r\n")},
-        {steel, {2, 3}, pajUrl(QStringLiteral("JP909407152")) + QStringLiteral(" ")},
+         anchorTo(pajUrl(QStringLiteral("JP909407152")), QStringLiteral("特開2009-407152")) +
+             QStringLiteral(" 号公報に記載のSUS304製の蓋<BR>\r\n")},
+        {steel, {2, 3}, pajUrl(QStringLiteral("JP909407152")) + QStringLiteral(" 号公報に記載のSUS304製の蓋")},
         {steel,
          {1, 7},
-         spacedAnchor(kCgi + QStringLiteral("JP2009407152A"),
-                      QStringLiteral("特開2009-407152号公報に記載のSUS304製の蓋")) +
-             QStringLiteral(" <BR>\r\n")},
-        {steel, {2, 7}, kCgi + QStringLiteral("JP2009407152A ")},
-        {steel, {2, 5}, QStringLiteral("http://192.168.10.20/pat_www/document?AA09407152/sel.htm-REF ")},
+         spacedAnchor(kCgi + QStringLiteral("JP2009407152A"), QStringLiteral("特開2009-407152")) +
+             QStringLiteral(" 号公報に記載のSUS304製の蓋<BR>\r\n")},
+        {steel, {2, 7}, kCgi + QStringLiteral("JP2009407152A 号公報に記載のSUS304製の蓋")},
+        {steel,
+         {2, 5},
+         QStringLiteral("http://192.168.10.20/pat_www/document?AA09407152/sel.htm-REF 号公報に記載のSUS304製の蓋")},
         {u"SUS304 ＳＵＳ３０４ sus304 STEP1 KEEP2 TWO3 USR123 EPR123 USD123 NETWORK5", {2, 3}, words},
         {u"SUS304 ＳＵＳ３０４ sus304 STEP1 KEEP2 TWO3 USR123 EPR123 USD123 NETWORK5", {2, 5}, words},
         {u"XUS1234 XUS12345 XUS6,204,731",
