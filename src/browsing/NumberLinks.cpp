@@ -335,21 +335,25 @@ private:
     std::vector<char16_t> m_rev;
 };
 
+bool isDigit(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
+
 // Whether the character at `p` ends a number. A tab or any other control character ends it as
 // a blank does (cells of a spreadsheet row, "US5918273\tEP0712864"), and so does a double quote
 // (a spreadsheet's cell of several lines, "\"EP0712864\nUS6322510\""); both stay in the text.
 // "〜" (narrowed "~", as the Windows "～") and "、" (narrowed "､") part numbers as "," does:
 // "特開2025-033301〜特開2025-033303、WO2023/045678" holds three. A bracket ends a number
-// too: "特開2026-055501(P2026-055501A)" links the publication, its bracketed form stays text.
+// too: "特開2026-055501(P2026-055501A)" links the publication, its bracketed form stays text, and
+// so does "(EP1876543)". A sentence mark ends it unless a digit follows ("US6853712." ends
+// before the stop; "2006/0151764", "5.918.273" and "特開平8-251904" hold together).
 bool separatorAt(const Unscanned& rest, qsizetype p)
 {
     static const QString kBr = QStringLiteral("<BR>");
     const char16_t ch = rest.at(p);
+    if (ch == u'.' || ch == u';' || ch == u':' || ch == u'!' || ch == u'?')
+        return p + 1 >= rest.size() || !isDigit(rest.at(p + 1));
     return ch <= u' ' || ch == u',' || ch == u'"' || ch == u'｜' || ch == u'|' || ch == u'~' || ch == u'(' ||
-           ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
+           ch == u')' || ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
 }
-
-bool isDigit(char16_t ch) { return ch >= u'0' && ch <= u'9'; }
 
 // Where the digits of the number at `start` end when they are written in groups of three
 // ("US5,918,273", "米国特許第5,918,273号"): just past the last group, whose commas are then no
@@ -366,6 +370,28 @@ qsizetype groupedDigitsEnd(const Unscanned& rest, qsizetype start)
         digits += QChar(rest.at(k));
     const qsizetype end = shared::digitGroupsEnd(digits, 0);
     return end < 0 ? -1 : first + end;
+}
+
+bool isLatinLetter(char16_t ch)
+{
+    const QChar c(ch);
+    return c.isLetter() && c.script() == QChar::Script_Latin;
+}
+
+// Whether `wanted` digits stand from `d` on, counted as the number is written: the digits of its
+// groups of three up to `groupsEnd` ("6,204,731") and those behind a "/", "." or "-" ("00/67890").
+bool hasDigits(const Unscanned& rest, qsizetype d, qsizetype groupsEnd, int wanted)
+{
+    int count = 0;
+    for (qsizetype k = d; k < rest.size() && count < wanted; ++k) {
+        const char16_t ch = rest.at(k);
+        const bool joins =
+            ch == u',' ? k < groupsEnd
+                       : (ch == u'/' || ch == u'.' || ch == u'-') && k + 1 < rest.size() && isDigit(rest.at(k + 1));
+        if (isDigit(ch)) ++count;
+        else if (!joins) break;
+    }
+    return count >= wanted;
 }
 
 const QStringList& numberKeywords()
@@ -389,8 +415,11 @@ struct NumberStart {
 
 // The first number whose keyword stands from `from` up to `limit` in `rest` (`out` holds the text
 // before it). It moves nothing, so the same rule finds the next number to link and tells whether
-// another begins inside a number's clause.
-NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype from, qsizetype limit)
+// another begins inside a number's clause. With `wordsToo`, a keyword inside a Latin word before a
+// digit ("SUS304") counts as well: it is text, yet it parts the clause as a number would, so the
+// words around it stay text rather than going into the number before it.
+NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype from, qsizetype limit,
+                            bool wordsToo = false)
 {
     const QStringList& keywords = numberKeywords();
     // The character `back` places before position p of `rest`.
@@ -409,9 +438,17 @@ NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype
         if (which < 0) continue;
         const qsizetype after = p + keywords[which].size();
         if (which >= kFirstWestern && which <= kLastWestern) {
-            // "USB", "EPO" and "WORD" are text, and the search goes on behind their third letter.
-            const char16_t next = after < rest.size() ? rest.at(after) : u'\0';
-            if (!isDigit(next) && next != u'R') {
+            // "USB", "EPO", "WORD", "NETWORK" and "EPR" are text, and the search goes on behind
+            // their third letter; "R" opens a number only as a reissue's "USRE" before its digits.
+            const auto at = [&](qsizetype i) { return i < rest.size() ? rest.at(i) : u'\0'; };
+            qsizetype digits = after;
+            if (which == kFirstWestern && at(after) == u'R' && at(after + 1) == u'E') digits += 2;
+            // Right after a Latin letter the keyword is inside a word ("SUS304", "STEP1") unless a
+            // number of five digits or more follows ("US5612074AEP0823576A1").
+            const bool inWord = isLatinLetter(charBefore(p, 1));
+            if (!isDigit(at(digits)) ||
+                (inWord && !wordsToo &&
+                 !hasDigits(rest, digits, which == kFirstWestern ? groupedDigitsEnd(rest, p) : -1, 5))) {
                 p = after;
                 continue;
             }
@@ -570,6 +607,10 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
     LinkRun run;
     QString out;
     Unscanned rest(withoutBlanksAtHyphens(PrepareLinkText(source, c[1])));
+    // Where the clause of a number cut short by the next one ends, counted from the back of `rest`
+    // (which changes only at its front): the clause's next number ends there too, so a clause of
+    // many numbers is scanned for its end once. -1: none.
+    qsizetype clauseEndFromBack = -1;
     for (;;) {
         const NumberStart found = findNumberStart(out, rest, 0, rest.size());
         if (found.keyAt < 0) break;
@@ -585,19 +626,26 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
         // without its commas; every other comma parts numbers.
         const bool us = found.which == kFirstWestern || found.country == QLatin1String("US");
         const qsizetype groupsEnd = us ? groupedDigitsEnd(rest, start) : -1;
-        qsizetype end = start + 1;
-        while (end < rest.size() && (end < groupsEnd || !separatorAt(rest, end))) ++end;
+        // No separator stands between a number that begins in the clause and the clause's end.
+        const qsizetype knownEnd = clauseEndFromBack >= 0 ? rest.size() - clauseEndFromBack : -1;
+        qsizetype clauseEnd = std::max(start + 1, groupsEnd);
+        if (knownEnd > start && groupsEnd <= knownEnd) clauseEnd = knownEnd;
+        else
+            while (clauseEnd < rest.size() && !separatorAt(rest, clauseEnd)) ++clauseEnd;
+        clauseEndFromBack = -1;
+        qsizetype end = clauseEnd;
         qsizetype digit = start;
         while (digit < end && !isDigit(rest.at(digit))) ++digit;
         // Japanese prose has no separator between two numbers ("特開…号公報および特許第…号"):
         // when another begins in the clause, this one ends at its first Japanese character after
         // its digits, or where the other begins. The words between stay text.
         if (digit < end) {
-            const NumberStart next = findNumberStart(out, rest, digit + 1, end);
+            const NumberStart next = findNumberStart(out, rest, digit + 1, end, true);
             if (next.keyAt >= 0) {
                 qsizetype cut = digit + 1;
                 while (cut < next.at() && rest.at(cut) < u'あ') ++cut;
                 end = cut;
+                clauseEndFromBack = rest.size() - clauseEnd;
             }
         }
         if (us && isApplicationSerial(rest, digit, end)) {

@@ -45,13 +45,15 @@ struct LinkRun {
 QString PrepareLinkText(const QString& text, bool anchors);
 
 // Finds every patent number in the text and puts its link in its place. A number ends at a
-// blank, a tab or other control character, ",", "、", "〜", "|", "(", a double quote or a line
-// end, each kept in the text; a US number written in groups of three ("US5,918,273") is read
-// whole. When another number begins before that end, the number ends at its first Japanese
-// character after its first digit ("特開…号公報および特許第…号" gives two links). Its kind is read
-// from its words before its first digit. "米国特許…" and "欧州特許…" are US and EP numbers,
-// another country's patent stays as it stands, a US application serial ("10/482,917") stays text;
-// a WO number keeps its own form for the outside services.
+// blank, a tab or other control character, ",", "、", "〜", "|", "(", ")", a double quote, a line
+// end, or ".", ";", ":", "!", "?" that no digit follows, each kept in the text; a US number
+// written in groups of three ("US5,918,273") is read whole. "US", "EP" and "WO" open a number
+// before a digit ("USRE" before a reissue's), and inside a Latin word ("SUS304", "STEP1") only
+// before five digits or more. When another number begins before that end, the number ends at
+// its first Japanese character after its first digit ("特開…号公報および特許第…号" gives two
+// links). Its kind is read from its words before its first digit. "米国特許…" and "欧州特許…" are
+// US and EP numbers, another country's patent stays as it stands, a US application serial
+// ("10/482,917") stays text; a WO number keeps its own form for the outside services.
 LinkRun BuildNumberLinks(const QString& text, const LinkChoices& choices, const LinkServers& servers);
 
 } // namespace tovrin::browsing

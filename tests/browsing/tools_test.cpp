@@ -4,6 +4,7 @@
 #include "browsing/QuestionBuilder.h"
 #include "platform/Cp932.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -393,6 +394,170 @@ TEST(NumberLinks, TwoNumbersOfOneSentence)
              QStringLiteral(" ")},
     };
     expectLinkRows(cases);
+}
+
+namespace {
+const QString kCgi = QStringLiteral("http://pw.example.com/cgi-bin/patlink.pl?");
+QString epUrl(const QString& number)
+{
+    return QStringLiteral("http://v3.espacenet.com/dips/viewer?PN=") + number + QStringLiteral("&CY=ep&LG=en&DB=EPD");
+}
+// An EP anchor: no blank between its address and "target=".
+QString epAnchor(const QString& number, const QString& label)
+{
+    return QStringLiteral("<A HREF=\"") + epUrl(number) + QStringLiteral("\"target=\"_blank\">") + label +
+           QStringLiteral("</A>");
+}
+// A Patent Web anchor, or a WO number's: two no-break spaces before it.
+QString spacedAnchor(const QString& url, const QString& label)
+{
+    return QStringLiteral("&nbsp;&nbsp;") + anchorTo(url, label);
+}
+} // namespace
+
+// A number in brackets or at a sentence's end: ")" ("）" too) and ".", ";", ":", "!", "?" that no
+// digit follows end it as a blank does and stay in the text; followed by a digit, a mark stays in
+// the number.
+TEST(NumberLinks, ClosingBracketsAndSentenceMarksEndANumber)
+{
+    const char16_t* sentence = u"SEE (EP1876543), US6853712. AND （特開2016-087654）; WO2017/045678.";
+    const LinkRow cases[] = {
+        {sentence,
+         {1, 3},
+         QStringLiteral("SEE (") + epAnchor(QStringLiteral("EP1876543"), QStringLiteral("EP1876543")) +
+             QStringLiteral(" ), ") + anchorTo(usGrant(QStringLiteral("6853712")), QStringLiteral("US6853712")) +
+             QStringLiteral(" . AND (") +
+             anchorTo(pajUrl(QStringLiteral("JP2016087654")), QStringLiteral("特開2016-087654")) +
+             QStringLiteral(" ); ") +
+             spacedAnchor(epUrl(QStringLiteral("WO2017045678")), QStringLiteral("WO2017/045678")) +
+             QStringLiteral(" .<BR>\r\n")},
+        {sentence,
+         {2, 3},
+         QStringLiteral("SEE (") + epUrl(QStringLiteral("EP1876543")) + QStringLiteral(" ), ") +
+             usGrant(QStringLiteral("6853712")) + QStringLiteral(" . AND (") + pajUrl(QStringLiteral("JP2016087654")) +
+             QStringLiteral(" ); ") + epUrl(QStringLiteral("WO2017045678")) + QStringLiteral(" .")},
+        {sentence,
+         {1, 7},
+         QStringLiteral("SEE (") + spacedAnchor(kCgi + QStringLiteral("EP1876543"), QStringLiteral("EP1876543")) +
+             QStringLiteral(" ), ") + spacedAnchor(kCgi + QStringLiteral("US6853712"), QStringLiteral("US6853712")) +
+             QStringLiteral(" . AND (") +
+             spacedAnchor(kCgi + QStringLiteral("JP2016087654A"), QStringLiteral("特開2016-087654")) +
+             QStringLiteral(" ); ") +
+             spacedAnchor(kCgi + QStringLiteral("WO2017045678"), QStringLiteral("WO2017/045678")) +
+             QStringLiteral(" .<BR>\r\n")},
+        {sentence,
+         {2, 7},
+         QStringLiteral("SEE (") + kCgi + QStringLiteral("EP1876543 ), ") + kCgi + QStringLiteral("US6853712 . AND (") +
+             kCgi + QStringLiteral("JP2016087654A ); ") + kCgi + QStringLiteral("WO2017045678 .")},
+        {u"特開2016-087654: TITLE, EP1876543! ＵＳ６８５３７１２？ 特許第4123456号:",
+         {2, 7},
+         kCgi + QStringLiteral("JP2016087654A : TITLE, ") + kCgi + QStringLiteral("EP1876543 ! ") + kCgi +
+             QStringLiteral("US6853712 ? ") + kCgi + QStringLiteral("JP4123456B2 :")},
+        {u"（特開2016-087654）",
+         {2, 5},
+         QStringLiteral("(http://192.168.10.20/pat_www/document?AA16087654/sel.htm-REF )")},
+        // A mark with a digit behind it.
+        {u"US5.918.273", {2, 3}, usGrant(QStringLiteral("5.918.273")) + QStringLiteral(" ")},
+        {u"US2006/0151764.",
+         {2, 3},
+         QStringLiteral("http://appft1.uspto.gov/netacgi/nph-Parser?Sect1=PTO1&Sect2=HITOFF&d=PG01&p=1&u=/netahtml/PTO/"
+                        "srchnum.html&r=1&f=G&l=50&s1='20060151764'.PGNR.&OS=DN/20060151764&RS=DN/20060151764 .")},
+    };
+    expectLinkRows(cases);
+}
+
+// An English word holding a keyword is text: "R" opens a number only as "USRE" before digits, and
+// a keyword inside a Latin word only before five digits or more; lists glued behind a kind letter
+// keep every link. A word that only looks like a number never stops the run.
+TEST(NumberLinks, WordsHoldingAKeywordStayText)
+{
+    const char16_t* english = u"US6,204,731 (WORKPIECE HOLDER) FOR A NETWORK OF THE WORLD, SEE WORD 5 AND STEP1";
+    const QString englishTail = QStringLiteral("  (WORKPIECE HOLDER) FOR A NETWORK OF THE WORLD, SEE WORD 5 AND STEP1");
+    const char16_t* steel = u"特開2009-407152号公報に記載のSUS304製の蓋";
+    const QString words = QStringLiteral("SUS304 SUS304 SUS304 STEP1 KEEP2 TWO3 USR123 EPR123 USD123 NETWORK5");
+    const LinkRow cases[] = {
+        {english,
+         {1, 3},
+         anchorTo(usGrant(QStringLiteral("6204731")), QStringLiteral("US6,204,731")) + englishTail +
+             QStringLiteral("<BR>\r\n")},
+        {english, {2, 3}, usGrant(QStringLiteral("6204731")) + englishTail},
+        {english,
+         {1, 7},
+         spacedAnchor(kCgi + QStringLiteral("US6204731"), QStringLiteral("US6,204,731")) + englishTail +
+             QStringLiteral("<BR>\r\n")},
+        {english, {2, 7}, kCgi + QStringLiteral("US6204731") + englishTail},
+        // The steel grade is text, and it parts the clause as a number would: the publication ends
+        // at its first Japanese letter, the words after it kept.
+        {steel,
+         {1, 3},
+         anchorTo(pajUrl(QStringLiteral("JP909407152")), QStringLiteral("特開2009-407152")) +
+             QStringLiteral(" 号公報に記載のSUS304製の蓋<BR>\r\n")},
+        {steel, {2, 3}, pajUrl(QStringLiteral("JP909407152")) + QStringLiteral(" 号公報に記載のSUS304製の蓋")},
+        {steel,
+         {1, 7},
+         spacedAnchor(kCgi + QStringLiteral("JP2009407152A"), QStringLiteral("特開2009-407152")) +
+             QStringLiteral(" 号公報に記載のSUS304製の蓋<BR>\r\n")},
+        {steel, {2, 7}, kCgi + QStringLiteral("JP2009407152A 号公報に記載のSUS304製の蓋")},
+        {steel,
+         {2, 5},
+         QStringLiteral("http://192.168.10.20/pat_www/document?AA09407152/sel.htm-REF 号公報に記載のSUS304製の蓋")},
+        {u"SUS304 ＳＵＳ３０４ sus304 STEP1 KEEP2 TWO3 USR123 EPR123 USD123 NETWORK5", {2, 3}, words},
+        {u"SUS304 ＳＵＳ３０４ sus304 STEP1 KEEP2 TWO3 USR123 EPR123 USD123 NETWORK5", {2, 5}, words},
+        {u"XUS1234 XUS12345 XUS6,204,731",
+         {2, 3},
+         QStringLiteral("XUS1234 X") + usGrant(QStringLiteral("12345")) + QStringLiteral("  X") +
+             usGrant(QStringLiteral("6204731")) + QStringLiteral(" ")},
+        {u"XWO0067 XWO00/67890", {2, 7}, QStringLiteral("XWO0067 X") + kCgi + QStringLiteral("WO0067890 ")},
+        // After a Japanese letter a keyword is a keyword.
+        {u"のUS304", {2, 3}, QStringLiteral("の") + usGrant(QStringLiteral("304")) + QStringLiteral(" ")},
+        // Glued lists: after a kind letter, a digit or a letter of the text before, every number links.
+        {u"US5612074AEP0823576A1 USRE36418EUS6204731B1 JPUS6204731 EP0823576A1US5991284B2 US5233114US6388902",
+         {2, 3},
+         usGrant(QStringLiteral("5612074")) + QStringLiteral(" ") + epUrl(QStringLiteral("EP0823576")) +
+             QStringLiteral("  ") + usGrant(QStringLiteral("RE36418")) + QStringLiteral(" ") +
+             usGrant(QStringLiteral("6204731")) + QStringLiteral("  JP") + usGrant(QStringLiteral("6204731")) +
+             QStringLiteral("  ") + epUrl(QStringLiteral("EP0823576")) + QStringLiteral(" ") +
+             usGrant(QStringLiteral("5991284")) + QStringLiteral("  ") + usGrant(QStringLiteral("5233114")) +
+             QStringLiteral(" ") + usGrant(QStringLiteral("6388902")) + QStringLiteral(" ")},
+        {u"USRE36,418 USRE37123E",
+         {1, 7},
+         spacedAnchor(kCgi + QStringLiteral("USRE36418"), QStringLiteral("USRE36,418")) + QStringLiteral("  ") +
+             spacedAnchor(kCgi + QStringLiteral("USRE37123"), QStringLiteral("USRE37123E")) +
+             QStringLiteral(" <BR>\r\n")},
+    };
+    expectLinkRows(cases);
+}
+
+// One clause of many publications joined by "及び", with no separator, is read in time that grows
+// as its length does, as the same numbers joined by "、及び" are: the run looks for a clause's end
+// once, not once for each of its numbers.
+TEST(NumberLinks, AClauseOfManyNumbersCostsItsLength)
+{
+    const auto clause = [](int count, const QString& joint) {
+        QStringList numbers;
+        for (int i = 0; i < count; ++i) numbers << QStringLiteral("特開2009-%1号公報").arg(400000 + i);
+        return numbers.join(joint);
+    };
+    // The best of three runs, so that a pause of the machine does not count.
+    const auto bestTime = [](const QString& text, int links) {
+        qint64 best = -1;
+        for (int k = 0; k < 3; ++k) {
+            QElapsedTimer timer;
+            timer.start();
+            const LinkRun run = BuildNumberLinks(text, pick({2, 5}), kServers);
+            const qint64 spent = timer.nsecsElapsed();
+            EXPECT_EQ(run.text.count(QStringLiteral("/pat_www/document?AA09")), links);
+            if (best < 0 || spent < best) best = spent;
+        }
+        return best;
+    };
+    for (const QString joint : {QStringLiteral("及び"), QStringLiteral("、及び")}) {
+        SCOPED_TRACE(joint.toStdString());
+        const qint64 small = bestTime(clause(2000, joint), 2000);
+        const qint64 large = bestTime(clause(8000, joint), 8000);
+        // Four times the clause: about four times the time (sixteen times when quadratic).
+        EXPECT_LT(large, 8 * small) << small << " ns, " << large << " ns";
+    }
 }
 
 TEST(NumberLinks, StoredChoices)

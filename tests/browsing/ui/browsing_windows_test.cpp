@@ -1033,8 +1033,8 @@ TEST(HyprLinkWindow, AMegabyteLineIsShownInPartAndRunWhole)
 }
 
 // Sentences pasted from a translated publication: each number of a clause is its own anchor, a
-// granted patent's word after a publication does not stop the run, a US application serial
-// links nothing; each run says it is done.
+// granted patent's word after a publication does not stop the run, a US application serial and a
+// word holding a keyword link nothing; each run says it is done.
 TEST(HyprLinkWindow, NumbersOfAJapaneseSentence)
 {
     const struct {
@@ -1050,6 +1050,8 @@ TEST(HyprLinkWindow, NumbersOfAJapaneseSentence)
          "Option5",
          {QStringLiteral("?AA02254017/"), QStringLiteral("?PP03489215/")}},
         {u"米国特許出願第10/482,917号明細書に基づく優先権を主張する", "Option3", {}},
+        // A steel grade holding "US" is a word of the clause: the publication's one key.
+        {u"特開2009-407152号公報に記載のSUS304製の蓋", "Option5", {QStringLiteral("?AA09407152/")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.clipboard).toStdString());
