@@ -51,37 +51,33 @@ FamilyFields splitFamilySetting(const QString& value)
 
 FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value, QStringList* refused)
 {
-    const QString found = platform::findFileNoCase(programFolder, st::kFileName);
-    QString written = value;
     QStringList why;
-    if (!st::refusal(value).isEmpty()) {
-        // Field by field: one the file cannot hold keeps the value saved before.
-        FamilyFields before;
-        if (!found.isEmpty()) {
-            const auto values = st::read(programFolder);
-            if (!values) return FamilySaveResult::NotRead;
-            before = splitFields(familySettingFrom(values->lines()).value_or(QString()));
-        }
+    // Judged against the line the file holds: a field it holds is written as it stands; one it
+    // cannot hold keeps the value it held.
+    auto compose = [&](const std::optional<QString>& held) -> std::optional<QString> {
+        why.clear();
+        if (st::refusal(value, held, true).isEmpty()) return value;
+        const FamilyFields before = splitFields(held.value_or(QString()));
         FamilyFields now = splitFields(value);
         QString* fields[] = {&now.ledgerFile, &now.previousDataFile, &now.currentDataFile, &now.senderName};
         const QString* kept[] = {&before.ledgerFile, &before.previousDataFile, &before.currentDataFile,
                                  &before.senderName};
         for (int i = 0; i < 4; ++i) {
-            const QString message = st::fieldRefusal(kFamilyFieldNames[i], *fields[i], i < 3, !kept[i]->isEmpty());
+            const QString message = st::fieldRefusal(kFamilyFieldNames[i], *fields[i], i < 3, *kept[i]);
             if (message.isEmpty()) continue;
             why << message;
             *fields[i] = *kept[i];
         }
-        written = now.joined();
-    }
+        return now.joined();
+    };
     FamilySaveResult result = FamilySaveResult::NotWritten;
-    if (found.isEmpty()) {
+    if (platform::findFileNoCase(programFolder, st::kFileName).isEmpty()) {
         const QString path = platform::joinPath(programFolder, st::kFileName);
-        if (platform::atomicWrite(path, platform::encodeLines({kFamilyKey + written}), nullptr,
+        if (platform::atomicWrite(path, platform::encodeLines({kFamilyKey + *compose(std::nullopt)}), nullptr,
                                   platform::LinkRule::Follow))
             result = FamilySaveResult::Created;
     } else {
-        switch (st::rewriteLine(programFolder, kFamilyKey, written, true)) {
+        switch (st::rewriteLine(programFolder, kFamilyKey, compose, true)) {
         case st::RewriteResult::Replaced:
         case st::RewriteResult::Appended:
         case st::RewriteResult::Unchanged: result = FamilySaveResult::Saved; break;

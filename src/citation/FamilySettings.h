@@ -40,10 +40,11 @@ inline const QString kFamilyFieldNames[4] = {QStringLiteral("監視台帳ファ�
 
 // Writes key + value into the settings file: every line that holds the key is replaced, the line
 // is appended when none does, the file is replaced atomically. A missing settings file becomes a
-// file of that one line; a file that cannot be read is left alone. A field the file cannot hold
-// (a line end, a character outside CP932) keeps the one the file held, and the others are
-// written; each such field's message (settings::fieldRefusal: the value kept, or nothing stored
-// when the file held none) goes to `refused` once the line is written.
+// file of that one line; a file that cannot be read is left alone. A field the file holds is
+// written as it stands; one it cannot hold (a line end, a character outside CP932) keeps the one
+// the file held, and the others are written; each such field's message (settings::fieldRefusal:
+// the value kept, or nothing stored when the file held none) goes to `refused` once the line is
+// written.
 FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value, QStringList* refused = nullptr);
 
 } // namespace tovrin::citation

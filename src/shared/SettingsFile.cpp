@@ -126,11 +126,16 @@ QString refusal(const QString& value, bool path)
     return {};
 }
 
-QString fieldRefusal(const QString& field, const QString& value, bool path, bool heldBefore)
+QString refusal(const QString& value, const std::optional<QString>& held, bool path)
 {
-    const QString why = refusal(value, path);
+    return value == held ? QString() : refusal(value, path);
+}
+
+QString fieldRefusal(const QString& field, const QString& value, bool path, const QString& held)
+{
+    const QString why = refusal(value, held, path);
     if (why.isEmpty()) return {};
-    if (!heldBefore)
+    if (held.isEmpty())
         return field + QStringLiteral("：") + why + QStringLiteral("（") + field +
                QStringLiteral("は保存していません。次回もう一度入力してください。実行は続けます）");
     return field + QStringLiteral("：") + why + QStringLiteral("（前の") + field +
@@ -201,13 +206,13 @@ QStringList optionFileLines(const OptionLines& o, const QStringList& previous, Q
     const Values old(previous);
     auto keep = [&](const OptionRow& row) {
         const QString value = row.value ? o.*row.value : QString();
-        const QString why = refusal(value, row.path);
+        const QString why = refusal(value, old.value(row.key), row.path);
         if (why.isEmpty()) return value;
         if (refused) *refused << why;
         return old.text(row.key);
     };
     QString printName = o.printName;
-    if (const QString why = refusal(printName, false); !why.isEmpty()) {
+    if (const QString why = refusal(printName, old.value(kHeadKey), false); !why.isEmpty()) {
         if (refused) *refused << why;
         printName = old.printName();
     }
@@ -241,22 +246,19 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
                                  platform::LinkRule::Follow);
 }
 
-RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
-                          QString* refused)
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const LineValue& value, bool append)
 {
-    if (const QString why = refusal(value); !why.isEmpty()) {
-        if (refused) *refused = why;
-        return RewriteResult::Refused;
-    }
     const QString found = findFileNoCase(programFolder, kFileName);
     if (found.isEmpty()) return RewriteResult::NotRead;
     const auto file = platform::readLinesInSet(found);
     if (!file) return RewriteResult::NotRead;
+    const std::optional<QString> written = value(heldValue(file->lines, key));
+    if (!written) return RewriteResult::Refused;
     bool replaced = false;
     QStringList out;
     for (const auto& line : file->lines) {
         if (line.startsWith(key)) {
-            out << key + value;
+            out << key + *written;
             replaced = true;
         } else {
             out << line;
@@ -264,12 +266,34 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
     }
     if (!replaced) {
         if (!append) return RewriteResult::Unchanged;
-        out << key + value;
+        out << key + *written;
     }
     // Written back in the set it was read in: the lines not rewritten stay as they read.
     if (!platform::atomicWrite(found, fileBytes(out, file->set), nullptr, platform::LinkRule::Follow))
         return RewriteResult::NotWritten;
     return replaced ? RewriteResult::Replaced : RewriteResult::Appended;
+}
+
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
+                          QString* refused)
+{
+    // Judged against the value the file holds for the key; without the file, on the value alone.
+    auto refuse = [&](const QString& why) {
+        if (refused) *refused = why;
+        return RewriteResult::Refused;
+    };
+    const RewriteResult result = rewriteLine(
+        programFolder, key,
+        [&](const std::optional<QString>& held) -> std::optional<QString> {
+            if (const QString why = refusal(value, held, true); !why.isEmpty()) {
+                refuse(why);
+                return std::nullopt;
+            }
+            return value;
+        },
+        append);
+    if (const QString why = refusal(value); result == RewriteResult::NotRead && !why.isEmpty()) return refuse(why);
+    return result;
 }
 
 std::optional<QString> readLineValue(const QString& programFolder, const QString& key)

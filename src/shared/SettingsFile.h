@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -138,7 +139,8 @@ std::optional<Values> read(const QString& programFolder);
 // The options file: its 28 lines, then every line of `previous` other than its first that
 // starts with none of the 27 option keys, in its order. A value the file cannot hold (see
 // `refusal`; the CP932 rule for the path values) keeps the value of `previous` for its key,
-// and its message is added to `refused`.
+// and its message is added to `refused`; the value `previous` holds for the key is written as
+// it stands.
 QStringList optionFileLines(const OptionLines& o, const QStringList& previous, QStringList* refused = nullptr);
 // Writes the options file atomically, keeping the other lines of the existing file.
 bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error = nullptr,
@@ -156,21 +158,33 @@ inline const QString kNotCp932TextRefused = QStringLiteral("この文字列はSh
 // message names a path as such with `path` set (a folder, file or program path, or a value that
 // holds one).
 QString refusal(const QString& value, bool path = true);
+// The same for a value replacing `held`, the one the file holds for its key: none when the value
+// is that one, which is written back as it stands (a UTF-8 or UTF-16 file may hold a letter CP932
+// lacks; a CP932 file holds none).
+QString refusal(const QString& value, const std::optional<QString>& held, bool path);
 // The refusal of one field of a line that holds several (the family line), the field keeping the
-// value saved before while the others are written: the field's name, the refusal and the outcome
+// value saved before (`held`) while the others are written: the field's name, the refusal and
+// the outcome
 // ("送信者名：この文字列はShift-JISで保存できません: …（前の送信者名のまま保存しました。実行は続けます）");
-// when the file held no value for the field (`heldBefore` false), that nothing is stored and the
+// when the file held no value for the field (`held` empty), that nothing is stored and the
 // field is to be typed again ("…（送信者名は保存していません。次回もう一度入力してください。実行は続けます）");
-// empty when the file can hold the value.
-QString fieldRefusal(const QString& field, const QString& value, bool path, bool heldBefore);
+// empty when the file can hold the value or holds it already.
+QString fieldRefusal(const QString& field, const QString& value, bool path, const QString& held);
 
 enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten, Refused };
 
-// Rewrites every line that starts with `key` as key + value; when none does and `append` is set,
-// adds key + value as a last line. The settings file is replaced atomically, so a failure leaves
-// the old file as it was; a file that cannot be read is not touched. A value that `refusal`
-// refuses writes nothing (Refused), and the message goes to `refused`: a value of several fields
-// is composed by its owner first, field by field (fieldRefusal).
+// The value a writer puts after the key, given the one the file holds for it (nullopt: no line
+// starts with the key); nullopt writes nothing.
+using LineValue = std::function<std::optional<QString>(const std::optional<QString>& held)>;
+
+// Rewrites every line that starts with `key` as key + the value `value` gives, from the lines read
+// in the same pass; when none does and `append` is set, adds key + value as a last line. The
+// settings file is replaced atomically, so a failure leaves the old file as it was; a file that
+// cannot be read is not touched (NotRead), and no value given (Refused) writes nothing.
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const LineValue& value, bool append);
+// The same for one value: one that `refusal` refuses writes nothing (Refused), and the message goes
+// to `refused`, unless the file holds it already; without a file to read it is refused all the
+// same. A value of several fields is composed by its owner, field by field (fieldRefusal).
 RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
                           QString* refused = nullptr);
 

@@ -320,6 +320,50 @@ TEST(SettingsFile, AFileAnEditorWroteIsReadAndWrittenBackInItsSet)
     }
 }
 
+// A Unicode file may hold a value with a letter Shift-JIS lacks: a writer puts it back as it
+// stands, unmentioned; a new value with such a letter is refused as ever, the held one kept. With
+// no file to read, such a value is refused unread.
+TEST(SettingsFile, AValueTheFileHoldsIsWrittenBackAsItStands)
+{
+    using namespace test::forms;
+    const QString folder = QStringLiteral("/home/u/𡈽井"), header = QStringLiteral("𡈽井の出願動向"),
+                  printName = QStringLiteral("𡈽井精機");
+    const QString dataKey = QStringLiteral("データフォルダ=");
+    for (const WrittenTextForm& form : writtenTextForms()) {
+        if (form.set == WrittenSet::ShiftJis) continue; // it holds no such letter
+        SCOPED_TRACE(form.name);
+        const WrittenTextForm written{form.name, form.set, "\r\n"};
+        const QStringList lines{QStringLiteral("[QZsrk.INF]") + printName, dataKey + folder,
+                                QStringLiteral("ヘッダ=") + header, QStringLiteral("M3=")};
+        TempDir dir;
+        const QString path = dir.write(QStringLiteral("QZsrk.INF"), writtenText(form, lines));
+        QString why;
+        EXPECT_EQ(settings::rewriteLine(dir.path(), dataKey, folder, false, &why), settings::RewriteResult::Replaced);
+        EXPECT_EQ(why, QString());
+        EXPECT_EQ(readAll(path), writtenText(written, lines));
+        const QString moved = QStringLiteral("/home/u/𠮷野");
+        EXPECT_EQ(settings::rewriteLine(dir.path(), dataKey, moved, false, &why), settings::RewriteResult::Refused);
+        EXPECT_EQ(why, settings::refusal(moved));
+        EXPECT_EQ(readAll(path), writtenText(written, lines));
+
+        // "設定": the print name and folder held, a new header refused and the held one kept.
+        settings::OptionLines o = sampleOptions();
+        o.printName = printName;
+        o.dataFolder = folder;
+        o.header = QStringLiteral("𠮷野の出願動向");
+        QStringList refused;
+        ASSERT_TRUE(settings::writeOptions(dir.path(), o, nullptr, &refused));
+        EXPECT_EQ(refused, QStringList{settings::refusal(o.header, false)});
+        const QStringList options = settings::optionFileLines(o, lines);
+        EXPECT_EQ(readAll(path), writtenText(written, options));
+        EXPECT_EQ(options.mid(0, 4), (QStringList{lines[0], QStringLiteral("インターネット="), lines[1], lines[2]}));
+    }
+    TempDir none;
+    QString why;
+    EXPECT_EQ(settings::rewriteLine(none.path(), dataKey, folder, false, &why), settings::RewriteResult::Refused);
+    EXPECT_EQ(why, settings::refusal(folder));
+}
+
 TEST(OptionTable, EveryRowIsWrittenWhereItsOrderSaysAndReadBack)
 {
     const auto& rows = settings::optionTable();

@@ -153,19 +153,24 @@ TEST_F(PwFamTest, OkRunsTheComparisonAndEndsTheProgram)
 }
 
 // A settings file a user wrote anew in an editor: the four boxes show its family line, and
-// "Ｏ Ｋ" writes the line back in the file's own set, every other line as it read.
-class PwFamOnEditedSettings : public PwFamTest, public ::testing::WithParamInterface<size_t> {};
+// "Ｏ Ｋ" writes the line back in the file's own set, every other line as it read. A sender the
+// file holds is saved as it stands, though Shift-JIS lacks a letter of it (a Unicode file), and
+// not mentioned; a sender newly typed with such a letter keeps the stored one, named, the new
+// files saved all the same.
+class PwFamOnEditedSettings : public PwFamTest, public ::testing::WithParamInterface<std::tuple<size_t, bool>> {};
 TEST_P(PwFamOnEditedSettings, KeepsTheFilesSet)
 {
     using namespace test::forms;
-    const WrittenTextForm& form = writtenTextForms().at(GetParam());
+    const auto [formIndex, typedSender] = GetParam();
+    const WrittenTextForm& form = writtenTextForms().at(formIndex);
     SCOPED_TRACE(form.name);
+    const QString sender = form.set == WrittenSet::ShiftJis ? QStringLiteral("月岡") : QStringLiteral("𡈽井");
     const QString home = dir.mkdir(QStringLiteral("帆布"));
     const QString ledgerFile = home + QStringLiteral("/台帳.csv");
     QStringList lines{QStringLiteral("[QZsrk.INF]月岡精機"), QStringLiteral("データフォルダ=") + home,
                       QStringLiteral("ヘッダ=帆布の出願動向"),
                       QStringLiteral("ファミリー=") + ledgerFile + QStringLiteral(",") + home +
-                          QStringLiteral("/先月.htm,") + home + QStringLiteral("/今月.htm,月岡"),
+                          QStringLiteral("/先月.htm,") + home + QStringLiteral("/今月.htm,") + sender,
                       QStringLiteral("ホームページ=http://guide.example.org/")};
     const QString path = dir.write(QStringLiteral("prog/QZsrk.INF"), writtenText(form, lines));
     PwFam* w = open();
@@ -173,19 +178,28 @@ TEST_P(PwFamOnEditedSettings, KeepsTheFilesSet)
     EXPECT_EQ(box(w, 1), ledgerFile);
     EXPECT_EQ(box(w, 2), home + QStringLiteral("/先月.htm"));
     EXPECT_EQ(box(w, 3), home + QStringLiteral("/今月.htm"));
-    EXPECT_EQ(box(w, 4), QStringLiteral("月岡"));
+    EXPECT_EQ(box(w, 4), sender);
     control<QLineEdit>(w, "Text1")->setText(ledger);
     control<QLineEdit>(w, "Text2")->clear();
     control<QLineEdit>(w, "Text3")->setText(dir.file(QStringLiteral("fam/fam0201.htm")));
-    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
+    if (typedSender) control<QLineEdit>(w, "Text4")->setText(QStringLiteral("開発部 𠮷岡"));
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK"), QStringLiteral("OK")});
     control<QPushButton>(w, "Command1")->click();
     EXPECT_TRUE(ts.programEnd.ended());
+    QStringList said{QStringLiteral("前回のファイル名がありません。新規処理とみなします。")};
+    if (typedSender)
+        said << QStringLiteral("送信者名：この文字列はShift-JISで保存できません: 開発部 𠮷岡"
+                               "（前の送信者名のまま保存しました。実行は続けます）");
+    const QStringList messages = ts.dialogs.messages();
+    EXPECT_EQ(messages.mid(0, messages.size() - 1), said);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("◆終了◆")));
     lines[3] = QStringLiteral("ファミリー=") + ledger + QStringLiteral(",,") +
-               dir.file(QStringLiteral("fam/fam0201.htm")) + QStringLiteral(",月岡");
+               dir.file(QStringLiteral("fam/fam0201.htm")) + QStringLiteral(",") + sender;
     EXPECT_EQ(test::readAll(path), writtenText({form.name, form.set, "\r\n"}, lines));
 }
 INSTANTIATE_TEST_SUITE_P(Forms, PwFamOnEditedSettings,
-                         ::testing::Range(size_t(0), test::forms::writtenTextForms().size()));
+                         ::testing::Combine(::testing::Range(size_t(0), test::forms::writtenTextForms().size()),
+                                            ::testing::Bool()));
 
 TEST_F(PwFamTest, AStoppedRunLeavesTheWindowOpenAndCancelDuringTheRunEndsAtOnce)
 {

@@ -3,6 +3,7 @@
 #include "shared/ServiceHosts.h"
 #include "support/ChartSheets.h"
 #include "support/CitingPageBuilder.h"
+#include "support/InputForms.h"
 #include "support/LoopbackServer.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
@@ -319,4 +320,30 @@ TEST(PWCitWindow, ADataFolderOutsideShiftJisIsNotWrittenToTheSettings)
               QStringList{QStringLiteral("このパスはShift-JISで保存できません: ") + f.ts.state().DataFolder});
     EXPECT_EQ(test::readAll(settings), before);
     EXPECT_TRUE(f.ts.state().DataFolder.endsWith(QStringLiteral("Müller")));
+}
+
+// A settings file a Linux editor wrote (UTF-8, LF) may hold a folder with a letter Shift-JIS lacks:
+// the run on that folder writes its line back as it stands, in UTF-8, and says nothing; another
+// such folder is refused as ever, the file left as it is.
+TEST(PWCitWindow, TheDataFolderTheSettingsHoldIsKeptUnsaid)
+{
+    using namespace test::forms;
+    const WrittenTextForm editor = writtenTextForms().front();
+    ASSERT_EQ(editor.set, WrittenSet::Utf8);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "another folder" : "the folder held");
+        WindowFixture f;
+        const QString held = f.dir.mkdir(QStringLiteral("𡈽井"));
+        const QStringList lines{QStringLiteral("[QZsrk.INF]"), QStringLiteral("データフォルダ=") + held,
+                                QStringLiteral("ヘッダ=𡈽井の出願動向")};
+        const QString settings = f.dir.write(QStringLiteral("prog/QZsrk.INF"), writtenText(editor, lines));
+        const QByteArray before = test::readAll(settings);
+        f.ts.state().DataFolder = moved ? f.dir.mkdir(QStringLiteral("𠮷野")) : held;
+        if (moved) f.ts.dialogs.queue(QStringLiteral("OK"));
+        ASSERT_NE(f.open(QStringLiteral("5123456")), nullptr);
+        EXPECT_EQ(f.ts.dialogs.messages(),
+                  moved ? QStringList{QStringLiteral("このパスはShift-JISで保存できません: ") + f.ts.state().DataFolder}
+                        : QStringList{});
+        EXPECT_EQ(test::readAll(settings), moved ? before : writtenText({editor.name, editor.set, "\r\n"}, lines));
+    }
 }

@@ -1,7 +1,10 @@
 #include "ScriptRunner.h"
 #include "support/Text.h"
 #include "intake/e2e/DriveScript.h"
+#include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
+#include "support/FrontDoor.h"
+#include "support/InputForms.h"
 #include "support/TempDir.h"
 
 #include <QJsonDocument>
@@ -152,4 +155,35 @@ TEST(OptionsDrive, UsDataIsOfferedOnlyWhatTheUsJobDoes)
     EXPECT_EQ(r.state.value(S("OutputModeCode")).toString(), S("3"));
     EXPECT_NE(test::readAll(dir.file(QStringLiteral("prog/QZsrk.INF"))), before);
     EXPECT_TRUE(r.openedWindows().contains(QStringLiteral("QZAB2")));
+}
+
+// A settings file a Linux editor wrote (UTF-8, LF) whose print name, header and family sender hold
+// a letter Shift-JIS lacks: from the start window, "設定" with nothing changed writes them back as
+// they stand, in UTF-8, and says nothing.
+TEST(OptionsDrive, WhatTheSettingsHoldIsWrittenBackUnsaid)
+{
+    using namespace test::forms;
+    test::TempDir dir;
+    const QString batch = dir.file(QStringLiteral("root/batch"));
+    dir.write(QStringLiteral("root/batch/00000001/bij"), "x");
+    QStringList lines = shared::settings::defaultLines(QString(), dir.file(QStringLiteral("root")));
+    lines[0] = S("[QZsrk.INF]𡈽井精機");
+    for (QString& line : lines) {
+        if (line.startsWith(S("ヘッダ="))) line = S("ヘッダ=𡈽井の出願動向");
+        if (line.startsWith(S("ファミリー="))) line = S("ファミリー=/d/台帳.csv,/d/0301.htm,/d/0401.htm,𡈽井");
+    }
+    const WrittenTextForm editor = writtenTextForms().front();
+    ASSERT_EQ(editor.set, WrittenSet::Utf8);
+    const QString path = dir.write(QStringLiteral("prog/QZsrk.INF"), writtenText(editor, lines));
+    const auto r = runToTheRunner(test::startWindow(dir, batch) << S("click KEISIKI.Command1"), dir);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.openedWindows().contains(QStringLiteral("QZAB2")));
+    EXPECT_TRUE(r.dialogs().isEmpty()) << r.dialogs().value(0).value(S("text")).toString().toStdString();
+    const auto after = platform::readLinesInSet(path);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->set, platform::TableSet::Utf8);
+    for (const QString& kept : {lines[0], S("ヘッダ=𡈽井の出願動向"),
+                                S("ファミリー=/d/台帳.csv,/d/0301.htm,/d/0401.htm,𡈽井"), S("データフォルダ=") + batch})
+        EXPECT_TRUE(after->lines.contains(kept)) << kept.toStdString();
+    EXPECT_EQ(test::readAll(path), writtenText({editor.name, editor.set, "\r\n"}, after->lines));
 }

@@ -221,34 +221,37 @@ TEST_F(OptionsWindow, BatchThreePerPageLargeDrawingsStoresCode14)
 
 // "設定" on a settings file a user wrote anew in an editor: loaded as written, and written back
 // in its own set (UTF-8 with or without its mark, UTF-16; Shift-JIS as ever), the lines it does not
-// own as they read.
+// own as they read. The print name, header and sender a Unicode file holds with a letter Shift-JIS
+// lacks are written back as they stand, unmentioned.
 struct OptionsWindowOnEditedSettings : OptionsWindow, ::testing::WithParamInterface<size_t> {};
 TEST_P(OptionsWindowOnEditedSettings, WritesTheFileBackInItsSet)
 {
     using namespace test::forms;
     const WrittenTextForm& form = writtenTextForms().at(GetParam());
     SCOPED_TRACE(form.name);
+    const QString name = form.set == WrittenSet::ShiftJis ? S("月岡") : S("𡈽井");
     const QString family =
-        dir.file(S("帆布/台帳.csv,")) + dir.file(S("帆布/先月.htm,")) + dir.file(S("帆布/今月.htm,月岡"));
+        dir.file(S("帆布/台帳.csv,")) + dir.file(S("帆布/先月.htm,")) + dir.file(S("帆布/今月.htm,")) + name;
+    const QString header = name + S("の出願動向");
     QStringList lines = settings::defaultLines(QString(), dir.file(QStringLiteral("data")));
-    lines[0] = S("[QZsrk.INF]月岡精機");
+    lines[0] = S("[QZsrk.INF]") + name + S("精機");
     for (QString& l : lines) {
-        if (l.startsWith(S("ヘッダ="))) l = S("ヘッダ=帆布の出願動向");
+        if (l.startsWith(S("ヘッダ="))) l = S("ヘッダ=") + header;
         if (l.startsWith(S("ファミリー="))) l = S("ファミリー=") + family;
     }
     lines << S("ホームページ=http://guide.example.org/");
     const QString path = dir.write(S("prog/QZsrk.INF"), writtenText(form, lines));
-    t.state().ProductTitle = S("月岡精機"); // as the start window read it
+    t.state().ProductTitle = name + S("精機"); // as the start window read it
     chooseBatchFolder();
     open();
-    EXPECT_EQ(c<QLineEdit>("Text4")->text(), S("帆布の出願動向"));
+    EXPECT_EQ(c<QLineEdit>("Text4")->text(), header);
     EXPECT_EQ(t.state().FamilySetting, family);
     click("Command1");
-    EXPECT_TRUE(t.dialogs.transcript.empty());
+    EXPECT_TRUE(t.dialogs.transcript.empty()) << t.dialogs.messages().join(u'\n').toStdString();
     const auto after = platform::readLinesInSet(path);
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->lines.value(0), S("[QZsrk.INF]月岡精機"));
-    for (const QString& kept : {S("ヘッダ=帆布の出願動向"), S("ファミリー=") + family, S("Hyperlink=1001011"),
+    EXPECT_EQ(after->lines.value(0), lines[0]);
+    for (const QString& kept : {S("ヘッダ=") + header, S("ファミリー=") + family, S("Hyperlink=1001011"),
                                 S("ホームページ=http://guide.example.org/")})
         EXPECT_TRUE(after->lines.contains(kept)) << kept.toStdString();
     EXPECT_TRUE(after->lines.contains(S("データフォルダ=") + t.state().SourceFolder));
