@@ -159,12 +159,9 @@ QString browse(const test::TempDir& dir, const QString& folder, Shape shape)
     return out.join(u'\n').replace(folder, QStringLiteral("F"));
 }
 
-} // namespace browser_shapes
-
-TEST(BrowserLineShapes, ThePageBrowserShowsMarksEditsAndJoinsPagesAtTheCostOfTheirContent)
+// The browser on the blanks' pages, then on the pages of `shape`, in a child process.
+void walkBrowser(Shape shape)
 {
-    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
-    using namespace browser_shapes;
     test::TempDir dir;
     // The output rules read each written file whole, several times its size: their cost, not the
     // readers' (the window tests of small pages hold the rules on these outputs). The heap hands
@@ -201,5 +198,26 @@ TEST(BrowserLineShapes, ThePageBrowserShowsMarksEditsAndJoinsPagesAtTheCostOfThe
             }
             return walked.replace(QStringLiteral("shape%1-KET").arg(n), QStringLiteral("KET"));
         },
-        kFillerBytes);
+        kFillerBytes, {shape});
+}
+
+} // namespace browser_shapes
+
+// One shape a test: each walk of 32 MB of pages takes long, and the tests run in separate shards.
+TEST(BrowserLineShapes, ShowsMarksEditsAndJoinsPagesOfLineEndsAtTheCostOfTheirContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    browser_shapes::walkBrowser(test::line_shapes::Shape::LineEnds);
+}
+
+TEST(BrowserLineShapes, ShowsMarksEditsAndJoinsPagesOfXLinesAtTheCostOfTheirContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    browser_shapes::walkBrowser(test::line_shapes::Shape::XLines);
+}
+
+TEST(BrowserLineShapes, ShowsMarksEditsAndJoinsPagesOfBlankLinesAtTheCostOfTheirContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    browser_shapes::walkBrowser(test::line_shapes::Shape::BlankLines);
 }
