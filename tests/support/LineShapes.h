@@ -78,7 +78,7 @@ inline const std::vector<Shape> kShortLineShapes{Shape::LineEnds, Shape::XLines,
 // Writes the page of each shape (make: the shape's page path in `dir`), walks the blanks' page
 // with `walk`, bounds the address space from what that took, then walks each of `shapes` (every
 // other shape unless told): each must give what the blanks gave. In a child of the test's
-// executable. A long walk takes one shape a test, so that the shapes run in parallel shards.
+// executable. A long walk takes a shape a test, so that the shapes run in shards of their own.
 inline void walkShapes(const std::function<QString(Shape)>& make, const std::function<QString(const QString&)>& walk,
                        qint64 bytes = kShapeBytes, const std::vector<Shape>& shapes = kShortLineShapes)
 {
