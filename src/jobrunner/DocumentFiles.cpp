@@ -56,16 +56,20 @@ QStringList UnreadDocumentFiles(const QString& folder)
     return unread;
 }
 
+QString NamedEntriesText(const QString& heading, const QStringList& entries)
+{
+    if (entries.isEmpty()) return {};
+    constexpr qsizetype kNamesShown = 20;
+    QString text = heading + QStringLiteral("（") + QString::number(entries.size()) + QStringLiteral("件）：");
+    for (qsizetype i = 0; i < entries.size() && i < kNamesShown; ++i) text += QLatin1Char('\n') + entries[i];
+    if (entries.size() > kNamesShown)
+        text += QStringLiteral("\nほか") + QString::number(entries.size() - kNamesShown) + QStringLiteral("件");
+    return text;
+}
+
 QString UnreadFilesText(const QStringList& files)
 {
-    if (files.isEmpty()) return {};
-    constexpr qsizetype kNamesShown = 20;
-    QString text = QStringLiteral("次のファイルは読めないため，無いものとして処理しました（") +
-                   QString::number(files.size()) + QStringLiteral("件）：");
-    for (qsizetype i = 0; i < files.size() && i < kNamesShown; ++i) text += QLatin1Char('\n') + files[i];
-    if (files.size() > kNamesShown)
-        text += QStringLiteral("\nほか") + QString::number(files.size() - kNamesShown) + QStringLiteral("件");
-    return text;
+    return NamedEntriesText(QStringLiteral("次のファイルは読めないため，無いものとして処理しました"), files);
 }
 
 namespace {

@@ -30,7 +30,10 @@ QStringList UnreadDocumentFiles(const QString& folder);
 // A file passed over as its entry of that list.
 QString UnreadFileEntry(const QString& path, bool tooLarge);
 
-// The message that names files not read (at most 20, then how many more); empty for none.
+// A message naming `entries`: `heading` with their number, then one a line (at most 20, then how
+// many more); empty for none.
+QString NamedEntriesText(const QString& heading, const QStringList& entries);
+// The message that names files not read; empty for none.
 QString UnreadFilesText(const QStringList& files);
 
 // A document text file ends at its first DOS end-of-file byte (0x1A) or NUL byte: what older

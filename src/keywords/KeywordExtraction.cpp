@@ -10,6 +10,8 @@
 #include "shared/Spreadsheet.h"
 #include "shared/TableFile.h"
 
+#include <QFileInfo>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -404,6 +406,9 @@ const QString kAllLeftOut =
     QStringLiteral("ワード分析は，抄録の一括フォルダ（MorvelのHTML形式ダウンロード）の文献を分析します。\n"
                    "選ばれたフォルダの文献は，「不要マークを除いて集計」ですべて除かれました：%1\n"
                    "「不要マークを除いて集計」を外すか，文献の不要マークを外して，開始画面からやり直してください。");
+const QString kWithoutPage = QStringLiteral("次の文献は，文献のページが無いため分析しませんでした");
+const QString kNoPageFile = QStringLiteral("（sel.htm がありません）");
+const QString kNoFolder = QStringLiteral("（フォルダがありません）");
 } // namespace
 
 DocumentChoice ChooseDocuments(const shared::SharedState& s)
@@ -414,10 +419,10 @@ DocumentChoice ChooseDocuments(const shared::SharedState& s)
         if (folder.isEmpty()) continue;
         ++choice.entries;
         QString page = FindPageFile(folder);
-        if (page.isEmpty()) continue;
-        ++choice.withPage;
+        if (!page.isEmpty()) ++choice.withPage;
         if (!jobrunner::SelectionTakes(s.PrintSelection, folder)) continue;
-        choice.documents.push_back({d, folder, std::move(page)});
+        if (page.isEmpty()) choice.withoutPage << folder + (QFileInfo(folder).isDir() ? kNoPageFile : kNoFolder);
+        else choice.documents.push_back({d, folder, std::move(page)});
     }
     return choice;
 }
@@ -448,6 +453,14 @@ ExtractionResult ExtractKeywords(shared::SharedState& s, const DocumentChoice& c
     }
     result.leftOut = counter.leftOut();
     return result;
+}
+
+QString PassedOverText(const DocumentChoice& choice, const ExtractionResult& result)
+{
+    QStringList parts{jobrunner::UnreadFilesText(result.unread),
+                      jobrunner::NamedEntriesText(kWithoutPage, choice.withoutPage)};
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace tovrin::keywords

@@ -103,7 +103,9 @@ struct ExtractionResult {
 // The documents a new analysis reads: the entries of folder 1 of the document table (1 to
 // ItemCount) whose folder holds its page and that PrintSelection takes (with 2,
 // "不要マークを除いて集計", the documents marked not needed are left out). The page is looked
-// for, not read: one that cannot be read stays chosen and is named by the run.
+// for, not read: one that cannot be read stays chosen and is named by the run. One the selection
+// takes whose folder holds no page (a document of the ordinary transfer, a folder gone) is named
+// after the run (PassedOverText); one the selection leaves out is the user's choice, never named.
 struct ChosenDocument {
     int entry = 0; // in the document table
     QString folder;
@@ -111,8 +113,9 @@ struct ChosenDocument {
 };
 struct DocumentChoice {
     std::vector<ChosenDocument> documents;
-    int entries = 0;  // the job's documents
-    int withPage = 0; // of them, those whose folder holds its page
+    int entries = 0;         // the job's documents
+    int withPage = 0;        // of them, those whose folder holds its page
+    QStringList withoutPage; // the folders taken that hold no page, each with why, in table order
 };
 DocumentChoice ChooseDocuments(const shared::SharedState& state);
 
@@ -127,5 +130,9 @@ void ExtractDocument(shared::SharedState& state, const QString& pageText, const 
 // Every chosen document, in table order; onDocument is given its entry and ItemCount.
 ExtractionResult ExtractKeywords(shared::SharedState& state, const DocumentChoice& choice, const KeywordRules& rules,
                                  const ExtractionHooks& hooks = {});
+
+// What a finished run says of the documents it did not read: the pages passed over, then the
+// documents without a page; empty when it read them all.
+QString PassedOverText(const DocumentChoice& choice, const ExtractionResult& result);
 
 } // namespace tovrin::keywords

@@ -1,3 +1,4 @@
+#include "jobrunner/DocumentFiles.h"
 #include "keywords/HitPage.h"
 #include "keywords/KeywordExtraction.h"
 #include "keywords/TextCompare.h"
@@ -415,7 +416,8 @@ TEST_F(Extraction, RunsOverTheDocumentFoldersOfFolderOne)
 }
 
 // A new analysis chooses the documents of the job whose folder holds its page and that the
-// selection takes; when it chooses none, it says why, naming the input or the folder chosen.
+// selection takes; when it chooses none, it says why, naming the input or the folder chosen. The
+// folders the selection takes that hold no page are kept to be named after the run.
 TEST_F(Extraction, AJobOfNoDocumentToReadSaysWhyAndNamesTheFolder)
 {
     const QString intro =
@@ -428,6 +430,7 @@ TEST_F(Extraction, AJobOfNoDocumentToReadSaysWhyAndNamesTheFolder)
     dir.mkdir(QStringLiteral("batch/AA00000004"));
     dir.writeLines(QStringLiteral("batch/AA00000005/sel.htm"), {QStringLiteral("<B>装置構成")});
     dir.writeLines(QStringLiteral("batch/AA00000005/check.txt"), {QStringLiteral("1")});
+    dir.writeLines(QStringLiteral("batch/AA00000007/check.txt"), {QStringLiteral("1")}); // marked, no page
     dir.write(QStringLiteral("batch/AA00000006/sel.htm"), "");
     ASSERT_EQ(::truncate(QFile::encodeName(dir.file(QStringLiteral("batch/AA00000006/sel.htm"))).constData(),
                          off_t(500) << 20),
@@ -448,19 +451,23 @@ TEST_F(Extraction, AJobOfNoDocumentToReadSaysWhyAndNamesTheFolder)
         std::vector<int> documents; // the entries' folders, AA0000000n
         int selection;
         QString said;
+        std::vector<int> withoutPage = {}; // the folders named after the run
         bool download = false;
     } cases[] = {
-        {"a download", {}, 1, noDocument(QStringLiteral("/data/dl/dl.csv")), true},
+        {"a download", {}, 1, noDocument(QStringLiteral("/data/dl/dl.csv")), {}, true},
         {"a batch folder that cannot be listed", {}, 1, noDocument(batch)},
-        {"a folder gone", {9}, 1, noPage},
-        {"no page", {1, 4}, 1, noPage},
-        {"no page, left out", {1, 4}, 2, noPage},
+        {"a folder gone", {9}, 1, noPage, {9}},
+        {"no page", {1, 4}, 1, noPage, {1, 4}},
+        {"no page, left out", {1, 4}, 2, noPage, {1, 4}},
         {"every page left out", {5}, 2, leftOut},
-        {"the pages left out, the others without", {1, 5, 4}, 2, leftOut},
+        {"the pages left out, the others without", {1, 5, 4}, 2, leftOut, {1, 4}},
         {"a page left out, taken", {5}, 1, QString()},
-        {"a page in capitals", {1, 2}, 2, QString()},
+        {"a page in capitals", {1, 2}, 2, QString(), {1}},
         {"a page past its bound", {6}, 2, QString()},
-        {"a page among folders without", {1, 3, 4}, 1, QString()},
+        {"a page among folders without", {1, 3, 4}, 1, QString(), {1, 4}},
+        {"marked without a page, left out", {3, 7, 9}, 2, QString(), {9}},
+        {"marked without a page, taken", {3, 7}, 1, QString(), {7}},
+        {"only the marked ones", {3, 7}, 3, leftOut, {7}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -470,7 +477,14 @@ TEST_F(Extraction, AJobOfNoDocumentToReadSaysWhyAndNamesTheFolder)
         job->PrintSelection = c.selection;
         for (const int d : c.documents)
             job->ItemFolders.set(1, ++job->ItemCount, dir.file(QStringLiteral("batch/AA0000000%1").arg(d)));
-        EXPECT_EQ(NoDocumentMessage(*job, ChooseDocuments(*job)), c.said);
+        const DocumentChoice choice = ChooseDocuments(*job);
+        EXPECT_EQ(NoDocumentMessage(*job, choice), c.said);
+        QStringList named;
+        for (const int d : c.withoutPage)
+            named << dir.file(QStringLiteral("batch/AA0000000%1").arg(d)) +
+                         (d == 9 ? QStringLiteral("（フォルダがありません）")
+                                 : QStringLiteral("（sel.htm がありません）"));
+        EXPECT_EQ(choice.withoutPage, named);
         job->ReopenWordData = 1; // a saved analysis reopened reads no document
         EXPECT_EQ(NoDocumentMessage(*job, ChooseDocuments(*job)), QString());
     }
@@ -501,6 +515,25 @@ TEST_F(Extraction, APageAboveItsBoundIsPassedOverAndNamed)
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "the page was read";
     EXPECT_EQ(result.unread, QStringList{huge + QStringLiteral("（大きすぎます）")});
     EXPECT_EQ(table(), QStringList{QStringLiteral("装置構成=2:AA00000001,AA00000003,")});
+    EXPECT_EQ(PassedOverText(ChooseDocuments(s), result),
+              QStringLiteral("次のファイルは読めないため，無いものとして処理しました（1件）：\n") + huge +
+                  QStringLiteral("（大きすぎます）"));
+
+    // Folders without a page are named in the same message, after the page, twenty at most.
+    dir.mkdir(QStringLiteral("batch/AA00000004"));
+    s.ItemFolders.set(1, ++s.ItemCount, dir.file(QStringLiteral("batch/AA00000004")));
+    for (int i = 5; i <= 25; ++i) s.ItemFolders.set(1, ++s.ItemCount, dir.file(QStringLiteral("gone/%1").arg(i)));
+    const QString said = PassedOverText(ChooseDocuments(s), result);
+    EXPECT_TRUE(said.startsWith(jobrunner::UnreadFilesText(result.unread) +
+                                QStringLiteral("\n\n次の文献は，文献のページが無いため分析しませんでした（22件）：\n") +
+                                dir.file(QStringLiteral("batch/AA00000004")) +
+                                QStringLiteral("（sel.htm がありません）\n") + dir.file(QStringLiteral("gone/5")) +
+                                QStringLiteral("（フォルダがありません）\n")))
+        << said.toStdString();
+    EXPECT_TRUE(
+        said.endsWith(dir.file(QStringLiteral("gone/23")) + QStringLiteral("（フォルダがありません）\nほか2件")))
+        << said.toStdString();
+    EXPECT_TRUE(PassedOverText(ChooseDocuments(s), {}).startsWith(QStringLiteral("次の文献は")));
 
     // The hit page passes it over too, and says which file.
     platform::Refusal refused;

@@ -73,14 +73,16 @@ inline qint64 addressSpacePeak()
     return 0;
 }
 
+inline const std::vector<Shape> kShortLineShapes{Shape::LineEnds, Shape::XLines, Shape::BlankLines};
+
 // Writes the page of each shape (make: the shape's page path in `dir`), walks the blanks' page
-// with `walk`, bounds the address space from what that took, then walks every other shape: each
-// must give what the blanks gave. In a child of the test's executable.
+// with `walk`, bounds the address space from what that took, then walks each of `shapes` (every
+// other shape unless told): each must give what the blanks gave. In a child of the test's
+// executable. A long walk takes a shape a test, so that the shapes run in shards of their own.
 inline void walkShapes(const std::function<QString(Shape)>& make, const std::function<QString(const QString&)>& walk,
-                       qint64 bytes = kShapeBytes)
+                       qint64 bytes = kShapeBytes, const std::vector<Shape>& shapes = kShortLineShapes)
 {
     const QString blanks = make(Shape::Blanks);
-    const std::vector<Shape> shapes{Shape::LineEnds, Shape::XLines, Shape::BlankLines};
     std::vector<QString> paths;
     for (Shape s : shapes) paths.push_back(make(s));
     const qint64 before = addressSpaceNow();

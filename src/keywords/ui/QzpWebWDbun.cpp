@@ -1,6 +1,5 @@
 #include "keywords/ui/QzpWebWDbun.h"
 
-#include "jobrunner/DocumentFiles.h"
 #include "keywords/KeywordExtraction.h"
 #include "keywords/KeywordIndex.h"
 #include "keywords/WordData.h"
@@ -473,9 +472,8 @@ void QzpWebWDbun::runAnalysis()
         hooks.stop = [&] { return stopped; };
         const ExtractionResult result = ExtractKeywords(s, choice, rules, hooks);
         if (result.stopped || stopped) return;
-        if (!result.unread.isEmpty())
-            session().io.dialogs.inform(jobrunner::UnreadFilesText(result.unread), s.ProductTitle,
-                                        platform::Icon::Exclamation);
+        if (const QString passedOver = PassedOverText(choice, result); !passedOver.isEmpty())
+            session().io.dialogs.inform(passedOver, s.ProductTitle, platform::Icon::Exclamation);
         if (result.leftOut > 0) session().io.dialogs.inform(LeftOutMessage(result.leftOut), s.ProductTitle);
         m_label1->setText(kSortPhase);
         m_progress1->setRange(1, std::max(1, s.KwTotal));

@@ -98,9 +98,13 @@ QString withoutFiller(const QString& path, Shape shape)
     return QString::fromLatin1(out.toPercentEncoding(" <>\"=/:!#&,.?()'[]-_;"));
 }
 
+// What a user does in the browser, in two halves that run apart: showing, marking, unmarking and
+// the discard's check; joining, the memo and the discard.
+enum class Steps { Marks, JoinMemoDiscard };
+
 // The browser on `folder` (two pages), as a user goes through it: what it wrote and said at each
 // step, the folder named "F".
-QString browse(const test::TempDir& dir, const QString& folder, Shape shape)
+QString browse(const test::TempDir& dir, const QString& folder, Shape shape, Steps steps)
 {
     test::TestSession ts;
     browsing::ui::registerWindows(ts.windows);
@@ -123,48 +127,50 @@ QString browse(const test::TempDir& dir, const QString& folder, Shape shape)
     if (!b) return {};
     b->buttonClick(QStringLiteral("Next")); // position 1: the second page
     out << QStringLiteral("view:") + withoutFiller(view, shape);
-    b->buttonClick(QStringLiteral("Fuyo"));
-    out << QStringLiteral("marked:") + withoutFiller(second, shape)
-        << QStringLiteral("marked view:") + withoutFiller(view, shape);
-    // The discard asks, and Cancel keeps the page.
-    ts.dialogs.queue(QStringLiteral("Cancel"));
-    b->buttonClick(QStringLiteral("Trash"));
-    b->buttonClick(QStringLiteral("Kaifuku"));
-    out << QStringLiteral("unmarked:") + withoutFiller(second, shape);
-    // Not marked, the page is read through and not discarded.
-    ts.dialogs.queue(QStringLiteral("OK"));
-    b->buttonClick(QStringLiteral("Trash"));
-    // The two pages joined through the join button.
-    b->buttonClick(QStringLiteral("Bind"));
-    ts.dialogs.queue(QStringLiteral("OK"));
-    b->findChild<QAbstractButton*>(QStringLiteral("Command3"))->click();
-    const QString joined = b->findChild<QLineEdit*>(QStringLiteral("Text4"))->text();
-    out << QStringLiteral("joined:") + withoutFiller(joined, shape);
-    // A memo of two lines, saved.
-    b->buttonClick(QStringLiteral("Source"));
-    auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
-    if (!memo) return {};
-    out << memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText();
-    memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral("【メモ】 shapes\nsecond"));
-    const bool saved = memo->saveMemo();
-    out << QStringLiteral("saved:") + QString::number(saved) + withoutFiller(second, shape)
-        << QStringLiteral("memo view:") + withoutFiller(view, shape);
-    // Marked again and discarded.
-    b->buttonClick(QStringLiteral("Fuyo"));
-    ts.dialogs.queue(QStringLiteral("OK"));
-    b->buttonClick(QStringLiteral("Trash"));
-    out << QStringLiteral("discarded:") + QString::number(!QFile::exists(second)) + QString::number(s.FileCount);
+    if (steps == Steps::Marks) {
+        b->buttonClick(QStringLiteral("Fuyo"));
+        out << QStringLiteral("marked:") + withoutFiller(second, shape)
+            << QStringLiteral("marked view:") + withoutFiller(view, shape);
+        // The discard asks, and Cancel keeps the page.
+        ts.dialogs.queue(QStringLiteral("Cancel"));
+        b->buttonClick(QStringLiteral("Trash"));
+        b->buttonClick(QStringLiteral("Kaifuku"));
+        out << QStringLiteral("unmarked:") + withoutFiller(second, shape);
+        // Not marked, the page is read through and not discarded.
+        ts.dialogs.queue(QStringLiteral("OK"));
+        b->buttonClick(QStringLiteral("Trash"));
+        out << QStringLiteral("kept:") + QString::number(QFile::exists(second)) + QString::number(s.FileCount);
+    } else {
+        // The two pages joined through the join button.
+        b->buttonClick(QStringLiteral("Bind"));
+        ts.dialogs.queue(QStringLiteral("OK"));
+        b->findChild<QAbstractButton*>(QStringLiteral("Command3"))->click();
+        const QString joined = b->findChild<QLineEdit*>(QStringLiteral("Text4"))->text();
+        out << QStringLiteral("joined:") + withoutFiller(joined, shape);
+        // A memo of two lines, saved.
+        b->buttonClick(QStringLiteral("Source"));
+        auto* memo = qobject_cast<browsing::ui::HTMLsrc*>(ts.windows.find(QStringLiteral("HTMLsrc")));
+        if (!memo) return {};
+        out << memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->toPlainText();
+        memo->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))
+            ->setPlainText(QStringLiteral("【メモ】 shapes\nsecond"));
+        const bool saved = memo->saveMemo();
+        out << QStringLiteral("saved:") + QString::number(saved) + withoutFiller(second, shape)
+            << QStringLiteral("memo view:") + withoutFiller(view, shape);
+        // Marked and discarded.
+        b->buttonClick(QStringLiteral("Fuyo"));
+        ts.dialogs.queue(QStringLiteral("OK"));
+        b->buttonClick(QStringLiteral("Trash"));
+        out << QStringLiteral("discarded:") + QString::number(!QFile::exists(second)) + QString::number(s.FileCount);
+    }
     out << ts.dialogs.messages();
     if (!ts.dialogs.unanswered.isEmpty()) out << QStringLiteral("unanswered");
     return out.join(u'\n').replace(folder, QStringLiteral("F"));
 }
 
-} // namespace browser_shapes
-
-TEST(BrowserLineShapes, ThePageBrowserShowsMarksEditsAndJoinsPagesAtTheCostOfTheirContent)
+// The browser's steps on the blanks' pages, then on the pages of `shape`, in a child process.
+void walkBrowser(Shape shape, Steps steps)
 {
-    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
-    using namespace browser_shapes;
     test::TempDir dir;
     // The output rules read each written file whole, several times its size: their cost, not the
     // readers' (the window tests of small pages hold the rules on these outputs). The heap hands
@@ -183,6 +189,7 @@ TEST(BrowserLineShapes, ThePageBrowserShowsMarksEditsAndJoinsPagesAtTheCostOfThe
         ts.windows.load(QStringLiteral("HTMLBrws"));
         ts.events.wait(500);
     }
+    const QString done = steps == Steps::Marks ? QStringLiteral("kept:1") : QStringLiteral("discarded:1");
     walkShapes(
         [&](Shape shape) {
             dir.mkdir(QStringLiteral("shape%1-KOB").arg(int(shape)));
@@ -193,13 +200,43 @@ TEST(BrowserLineShapes, ThePageBrowserShowsMarksEditsAndJoinsPagesAtTheCostOfThe
         [&](const QString& n) {
             const Shape shape = Shape(n.toInt());
             const QString folder = dir.file(QStringLiteral("shape%1-KOB").arg(n));
-            QString walked = browse(dir, folder, shape);
+            QString walked = browse(dir, folder, shape, steps);
             // Every step's file holds the page's filler as it was.
-            if (walked.contains(QStringLiteral("[changed filler]")) || !walked.contains(QStringLiteral("joined:"))) {
+            if (walked.contains(QStringLiteral("[changed filler]")) || !walked.contains(done)) {
                 ADD_FAILURE() << walked.left(4000).toStdString();
                 return QString();
             }
             return walked.replace(QStringLiteral("shape%1-KET").arg(n), QStringLiteral("KET"));
         },
-        kFillerBytes);
+        kFillerBytes, {shape});
 }
+
+// One shape and half the steps a test: each walk of 32 MB of pages takes long, and the tests run
+// in shards of their own.
+struct BrowserWalk {
+    Shape shape;
+    Steps steps;
+    const char* name;
+};
+
+} // namespace browser_shapes
+
+class BrowserLineShapes : public ::testing::TestWithParam<browser_shapes::BrowserWalk> {};
+
+TEST_P(BrowserLineShapes, ShowsMarksEditsAndJoinsPagesAtTheCostOfTheirContent)
+{
+    if (!test::inAddressLimitChild()) return test::runInAddressLimitChild();
+    browser_shapes::walkBrowser(GetParam().shape, GetParam().steps);
+}
+
+using browser_shapes::BrowserWalk;
+using browser_shapes::Steps;
+using test::line_shapes::Shape;
+INSTANTIATE_TEST_SUITE_P(EachShape, BrowserLineShapes,
+                         ::testing::Values(BrowserWalk{Shape::LineEnds, Steps::Marks, "LineEndsMarks"},
+                                           BrowserWalk{Shape::LineEnds, Steps::JoinMemoDiscard, "LineEndsJoin"},
+                                           BrowserWalk{Shape::XLines, Steps::Marks, "XLinesMarks"},
+                                           BrowserWalk{Shape::XLines, Steps::JoinMemoDiscard, "XLinesJoin"},
+                                           BrowserWalk{Shape::BlankLines, Steps::Marks, "BlankLinesMarks"},
+                                           BrowserWalk{Shape::BlankLines, Steps::JoinMemoDiscard, "BlankLinesJoin"}),
+                         [](const auto& info) { return std::string(info.param.name); });

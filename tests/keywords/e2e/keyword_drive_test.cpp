@@ -282,9 +282,12 @@ TEST(KeywordDrive, AnalysisOfNoDocumentSaysWhyAndKeepsTheSavedAnalysis)
     }
 }
 
-// Batches that hold some pages run over them as always: a document without its page adds nothing
-// (worddata.txt as for the batch without its folder), and a page past a page's bound is named as
-// not read while the others are counted.
+const QString kWithoutPage = S(u"次の文献は，文献のページが無いため分析しませんでした");
+
+// Batches that hold some pages run over them as always: a document of the ordinary transfer
+// among them adds nothing (worddata.txt as for the batch without its folder) and is named after
+// the run as not analysed; a page past a page's bound is named as not read while the others are
+// counted.
 TEST(KeywordDrive, ABatchWithSomePagesRunsOverThem)
 {
     test::TempDir dir;
@@ -295,8 +298,10 @@ TEST(KeywordDrive, ABatchWithSomePagesRunsOverThem)
                                  .tag(QStringLiteral("公開番号"), QStringLiteral("特開２０２６－０００００２")),
                              htmlDocument(QStringLiteral("2026000003"), S(u"軸受"))});
     const auto withFolder =
-        test::runFrontDoor(keywordRoad(dir, batch, {}, false, 0), dir.path(), QStringLiteral("with"));
+        test::runFrontDoor(keywordRoad(dir, batch, {}, false, 1), dir.path(), QStringLiteral("with"));
     ASSERT_TRUE(withFolder.ok) << withFolder.error.toStdString();
+    EXPECT_EQ(withFolder.prompts,
+              QStringList{kWithoutPage + S(u"（1件）：\n") + batch + S(u"/2026000002（sel.htm がありません）")});
     EXPECT_TRUE(dumpOf(withFolder.log, QStringLiteral("QzpWebWDbun.WB1")).value(QStringLiteral("visible")).toBool());
     const QByteArray bytes = test::readAll(saved);
     EXPECT_EQ(test::readLines(saved), (QStringList{batch, S(u"構造,2,2026000001,2026000003,"), S(u"歯車,1,2026000001,"),
@@ -305,6 +310,7 @@ TEST(KeywordDrive, ABatchWithSomePagesRunsOverThem)
     const auto without =
         test::runFrontDoor(keywordRoad(dir, batch, {}, false, 0), dir.path(), QStringLiteral("without"));
     ASSERT_TRUE(without.ok) << without.error.toStdString();
+    EXPECT_TRUE(without.prompts.isEmpty()) << without.prompts.join(u'|').toStdString();
     EXPECT_EQ(test::readAll(saved), bytes);
 
     // A page past the bound: named, the others counted.
@@ -314,5 +320,64 @@ TEST(KeywordDrive, ABatchWithSomePagesRunsOverThem)
     ASSERT_TRUE(past.ok) << past.error.toStdString();
     EXPECT_EQ(past.prompts.size(), 1) << past.prompts.join(u'|').toStdString();
     EXPECT_TRUE(past.lastPrompt().contains(huge)) << past.lastPrompt().toStdString();
+    EXPECT_FALSE(past.lastPrompt().contains(kWithoutPage)) << past.lastPrompt().toStdString();
     EXPECT_EQ(test::readAll(saved), bytes);
+}
+
+// An HTML batch of five copied without the page of one document, analysed from the statistics
+// menu: the others are counted as always and one message after the run names that document's
+// folder. A document "不要マークを除いて集計" leaves out is never named, with its page or without.
+TEST(KeywordDrive, ADocumentWithoutItsPageIsNamedAfterTheRun)
+{
+    const QStringList words{S(u"歯車"), S(u"軸受"), S(u"弁体"), S(u"発条"), S(u"電極")};
+    const struct {
+        const char* name;
+        bool pageMissing;
+        bool leaveOut; // documents 3 and 4 marked not needed, "不要マークを除いて集計" ticked
+    } cases[] = {
+        {"document 3 without its page", true, false},
+        {"every page present", false, false},
+        {"document 3 without its page, left out", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const QString batch = dir.file(QStringLiteral("root/batch"));
+        std::vector<test::DocFolderBuilder> docs;
+        for (int i = 1; i <= 5; ++i) {
+            docs.push_back(htmlDocument(QStringLiteral("202600000%1").arg(i), words[i - 1]));
+            if (c.leaveOut && (i == 3 || i == 4)) docs.back().mark(QStringLiteral("1"));
+        }
+        test::writeBatch(batch, docs);
+        const QString third = batch + QStringLiteral("/2026000003");
+        if (c.pageMissing) ASSERT_TRUE(QFile::remove(third + QStringLiteral("/sel.htm")));
+        std::vector<int> read; // the documents counted
+        for (int i = 1; i <= 5; ++i)
+            if (!(i == 3 && c.pageMissing) && !(c.leaveOut && (i == 3 || i == 4))) read.push_back(i);
+        const bool named = c.pageMissing && !c.leaveOut;
+        QStringList script = keywordRoad(dir, batch, {}, c.leaveOut, named ? 1 : 0);
+        script << QStringLiteral("dump QzpWebWDbun.TreeView1")
+               << S(u"set QzpWebWDbun.TreeView1 \"潤滑 (%1)\"").arg(read.size());
+        const auto run = test::runFrontDoor(script, dir.path(), QStringLiteral("five"));
+        ASSERT_TRUE(run.ok) << run.error.toStdString();
+        if (named)
+            EXPECT_EQ(run.prompts,
+                      QStringList{kWithoutPage + S(u"（1件）：\n") + third + S(u"（sel.htm がありません）")});
+        else EXPECT_TRUE(run.prompts.isEmpty()) << run.prompts.join(u'|').toStdString();
+
+        // The trees, worddata.txt and the hit page count the documents read, as always.
+        const QStringList tree = items(dumpOf(run.log, QStringLiteral("QzpWebWDbun.TreeView1")));
+        QStringList expected{S(u"潤滑 (%1)").arg(read.size()), S(u"構造 (%1)").arg(read.size())};
+        for (const int i : read) expected << words[i - 1] + QStringLiteral(" (1)");
+        expected.sort();
+        QStringList sorted = tree;
+        sorted.sort();
+        EXPECT_EQ(sorted, expected);
+        const QStringList saved = test::readLines(dir.file(QStringLiteral("root/worddata.txt")));
+        QString lubricant = S(u"潤滑,%1,").arg(read.size());
+        for (const int i : read) lubricant += QStringLiteral("202600000%1,").arg(i);
+        EXPECT_TRUE(saved.contains(lubricant)) << saved.join(u'|').toStdString();
+        const QString hit = platform::readPageText(dir.file(QStringLiteral("root/work.htm"))).value_or(QString());
+        EXPECT_TRUE(hit.contains(S(u"◆ 潤滑 ・・・ %1件").arg(read.size()))) << hit.left(600).toStdString();
+    }
 }
