@@ -1,5 +1,6 @@
 #include "browsing/ExamProgress.h"
 
+#include "shared/DigitGroups.h"
 #include "shared/NarrowText.h"
 #include "shared/ServiceHosts.h"
 #include "platform/Cp932.h"
@@ -121,20 +122,16 @@ InquiryNumber ConvertApplicationNumber(const QString& copied)
     }
     const int kw = found->length;
     // The number: the text from the designation on without its blanks, up to a character above
-    // "9", a closing bracket, or a full stop or "!" with no digit right behind it (a blank behind
+    // "9" or one that closes a number (a closing bracket, a mark no digit follows; a blank behind
     // it counts: "特願平3-12345. 5件" ends at the stop); the character right after the
     // designation is not looked at.
     QString number;
     for (int i = position; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char(' ')) continue;
-        if (number.size() > kw) {
-            const bool digitBehind =
-                i + 1 < text.size() && text.at(i + 1).unicode() >= u'0' && text.at(i + 1).unicode() <= u'9';
-            if (c.unicode() > u'9' || c == QLatin1Char(')') ||
-                ((c == QLatin1Char('.') || c == QLatin1Char('!')) && !digitBehind))
-                break;
-        }
+        if (number.size() > kw &&
+            (c.unicode() > u'9' || shared::closesNumber(c, i + 1 < text.size() ? text.at(i + 1) : QChar())))
+            break;
         number += c;
     }
     const int hyphen = number.indexOf(QLatin1Char('-'));

@@ -349,10 +349,9 @@ bool separatorAt(const Unscanned& rest, qsizetype p)
 {
     static const QString kBr = QStringLiteral("<BR>");
     const char16_t ch = rest.at(p);
-    if (ch == u'.' || ch == u';' || ch == u':' || ch == u'!' || ch == u'?')
-        return p + 1 >= rest.size() || !isDigit(rest.at(p + 1));
+    if (shared::closesNumber(QChar(ch), p + 1 < rest.size() ? QChar(rest.at(p + 1)) : QChar())) return true;
     return ch <= u' ' || ch == u',' || ch == u'"' || ch == u'｜' || ch == u'|' || ch == u'~' || ch == u'(' ||
-           ch == u')' || ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
+           ch == u'､' || (ch == u'<' && rest.startsWithAt(p, kBr));
 }
 
 // Where the digits of the number at `start` end when they are written in groups of three

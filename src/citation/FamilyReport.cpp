@@ -5,6 +5,7 @@
 #include "platform/Cp932.h"
 #include "platform/FontMap.h"
 #include "shared/CsvRows.h"
+#include "shared/DigitGroups.h"
 #include "shared/HtmlEscape.h"
 #include "shared/NarrowText.h"
 #include "shared/TextFind.h"
@@ -105,7 +106,6 @@ namespace {
 // number written in groups.
 QString numberOfField(const QString& field)
 {
-    const auto isMark = [](QChar c) { return QStringView(u".;:!?．；：！？。").contains(c); };
     qsizetype from = 0;
     while (from < field.size() &&
            (field.at(from).isSpace() || field.at(from) == QLatin1Char('(') || field.at(from) == QChar(0xFF08)))
@@ -114,9 +114,7 @@ QString numberOfField(const QString& field)
     bool digitSeen = false;
     for (; end < field.size(); ++end) {
         const QChar c = field.at(end);
-        if (digitSeen && (c == QLatin1Char(')') || c == QChar(0xFF09) ||
-                          (isMark(c) && (end + 1 == field.size() || shared::digitValue(field.at(end + 1)) < 0))))
-            break;
+        if (digitSeen && shared::closesNumber(c, end + 1 < field.size() ? field.at(end + 1) : QChar())) break;
         digitSeen = digitSeen || shared::digitValue(c) >= 0;
     }
     return field.mid(from, end - from).trimmed();

@@ -1,6 +1,7 @@
 #include "searchweb/ParsePatentNumber.h"
 
 #include "jobrunner/Bibliography.h"
+#include "shared/DigitGroups.h"
 #include "shared/EraDate.h"
 #include "shared/TextPos.h"
 #include "shared/NarrowText.h"
@@ -113,13 +114,13 @@ void searchKeywords(QString& w, QString& asOfDate, std::vector<PatentNumberItem>
         // End of the number: the first character above ":" from s + 3 + L on, a bracket (a
         // publication followed by its bracketed form, "特開2026-055501(P2026-055501A)", or one
         // written in brackets, "(特開2016-087654)"), a double quote (a spreadsheet's cell of
-        // several lines, "\"WO98/33150\n特開2004-118820\""), or a ":" or "!" with no digit behind
-        // it ("特開2016-087654: title").
+        // several lines, "\"WO98/33150\n特開2004-118820\""), or a mark no digit follows
+        // ("特開2016-087654: title"; shared::closesNumber).
         int end = s + 51;
         for (int j = s + 3 + L; j <= s + 50 && j <= w.size(); ++j) {
             const QChar c = w.at(j - 1);
-            if (c > QLatin1Char(':') || c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('"') ||
-                ((c == QLatin1Char(':') || c == QLatin1Char('!')) && !isDigit(mid(w, j + 1, 1)))) {
+            if (c > QLatin1Char(':') || c == QLatin1Char('(') || c == QLatin1Char('"') ||
+                shared::closesNumber(c, j < w.size() ? w.at(j) : QChar())) {
                 end = j;
                 break;
             }

@@ -44,4 +44,12 @@ QString joinDigitGroups(QStringView text)
     return out;
 }
 
+bool closesNumber(QChar c, QChar next)
+{
+    if (c == QLatin1Char(')') || c == QChar(0xFF09)) return true;
+    static const QString kMarks = QStringLiteral(".;:!?．；：！？。");
+    return kMarks.contains(c) && !(next >= QLatin1Char('0') && next <= QLatin1Char('9')) &&
+           !(next.unicode() >= 0xFF10 && next.unicode() <= 0xFF19);
+}
+
 } // namespace tovrin::shared

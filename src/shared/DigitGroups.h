@@ -14,4 +14,10 @@ qsizetype digitGroupsEnd(QStringView text, qsizetype at);
 // every other comma stays.
 QString joinDigitGroups(QStringView text);
 
+// Whether `c`, standing after a number's digits, ends the number as a reader's eye ends it: a
+// closing bracket (")", "）"), or a sentence mark (".", ";", ":", "!", "?", their full-width
+// forms, "。") that no digit follows (`next`; a null QChar at the text's end): "(EP1876543)",
+// "US6853712." and "特開2016-087654: title" end at the mark; "5.918.273" holds together.
+bool closesNumber(QChar c, QChar next);
+
 } // namespace tovrin::shared

@@ -47,3 +47,28 @@ TEST(DigitGroups, EndOfTheGroups)
         EXPECT_EQ(shared::digitGroupsEnd(QString::fromUtf16(c.text), c.at), c.end);
     }
 }
+
+// Where a number ends at a bracket or a sentence mark, with a row for each reader's form: the link
+// run and the inquiry form (narrowed text), the number list, the family ledger (as written).
+TEST(DigitGroups, ABracketOrAMarkNoDigitFollowsClosesANumber)
+{
+    const struct {
+        const char* reader;
+        char16_t c;
+        char16_t next; // 0: the text's end
+        bool closes;
+    } cases[] = {
+        {"number links", u')', u',', true},   {"number links", u'.', u' ', true},
+        {"number links", u'.', u'9', false},  {"number links", u';', 0, true},
+        {"number links", u'｡', 0, false},     {"number links", u'/', u'0', false},
+        {"number list", u':', u' ', true},    {"number list", u'!', u'\r', true},
+        {"number list", u'-', u'0', false},   {"inquiry form", u'.', u'5', false},
+        {"inquiry form", u'?', u'特', true},  {"family ledger", u'）', u'　', true},
+        {"family ledger", u'。', 0, true},    {"family ledger", u'．', u'１', false},
+        {"family ledger", u'：', u'p', true}, {"family ledger", u'(', u'W', false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reader) + ": " + QString(QChar(c.c)).toStdString());
+        EXPECT_EQ(shared::closesNumber(QChar(c.c), c.next ? QChar(c.next) : QChar()), c.closes);
+    }
+}
