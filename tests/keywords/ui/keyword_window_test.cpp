@@ -248,6 +248,89 @@ TEST_F(KeywordWindowTest, SlotFileTypedWithoutTheMarkerIsTheDesignatedList)
     EXPECT_EQ(test::readLines(slot), (QStringList{S(u"サイクロン分離,ダストカップ,回転ブラシ,"), S(u"/不要語/")}));
 }
 
+// Slot files in every form a user's tools leave them: wholly in one set, or holding a line of the
+// other (a UTF-8 line a shell appended to a Shift-JIS file, a Shift-JIS line pasted into a UTF-8
+// one, the marker on it), or a line in neither. The boxes show every word as written, each in its
+// own list; paging on and back writes slot 1 with the same words in the same two lists, in
+// Shift-JIS as always; the run counts the unneeded words as unneeded.
+TEST_F(KeywordWindowTest, SlotFileLinesInEitherSetShowAsWrittenAndKeepTheirLists)
+{
+    const auto sjis = [](const char16_t* t) { return platform::cp932::encode(S(t)); };
+    const auto utf8 = [](const char16_t* t) { return S(t).toUtf8(); };
+    const QByteArray broken = utf8(u"部品") + "\x81\x81"; // valid neither as UTF-8 nor as Shift-JIS
+    const QString designated = S(u"駆動モータ,冷却ファン,");
+    const struct {
+        const char* form;
+        QByteArray bytes;
+        QString unneeded; // the unneeded box, each file line a line
+    } cases[] = {
+        {"Shift-JIS", sjis(u"駆動モータ,冷却ファン,\r\n/不要語/騒音,振動,\r\nワイパー,ブレード,\r\n"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"UTF-8", utf8(u"駆動モータ,冷却ファン,\n/不要語/騒音,振動,\nワイパー,ブレード,\n"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + utf8(u"駆動モータ,冷却ファン,\r\n/不要語/騒音,振動,\r\nワイパー,ブレード,"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"Shift-JIS, a UTF-8 line appended with LF",
+         sjis(u"駆動モータ,冷却ファン,\r\n/不要語/騒音,振動,\r\n") + utf8(u"ワイパー,ブレード,\n"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"UTF-8, a Shift-JIS line",
+         utf8(u"駆動モータ,冷却ファン,\n/不要語/ワイパー,ブレード,\n") + sjis(u"騒音,振動,\n"),
+         S(u"ワイパー,ブレード,\n騒音,振動,")},
+        {"UTF-8 with its mark, the marker on a Shift-JIS line",
+         "\xEF\xBB\xBF" + utf8(u"駆動モータ,冷却ファン,\r\n") + sjis(u"/不要語/騒音,振動,\r\n") +
+             utf8(u"ワイパー,ブレード,\r\n"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"UTF-8, a line in neither set",
+         utf8(u"駆動モータ,冷却ファン,\n/不要語/騒音,振動,\n") + broken + "\n" + utf8(u"ワイパー,ブレード,\n"),
+         S(u"騒音,振動,\n") + platform::cp932::decode(broken) + S(u"\nワイパー,ブレード,")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        test::TempDir d;
+        test::TestSession t;
+        keywords::ui::registerWindows(t.windows);
+        auto& s = t.state();
+        s.ProgramFolder = d.mkdir(S(u"prog"));
+        s.DataFolder = d.path();
+        s.SourceFolder = d.mkdir(S(u"batch"));
+        const QString bodies[] = {S(u"ワイパーブレードの駆動モータ"), S(u"騒音と振動の冷却ファン"),
+                                  S(u"ワイパーの騒音と冷却ファン")};
+        for (int i = 1; i <= 3; ++i) {
+            const QString id = QStringLiteral("AC0000000%1").arg(i);
+            d.write(S(u"batch/") + id + S(u"/sel.htm"), page(bodies[i - 1]));
+            s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
+        }
+        s.ItemCount = 3;
+        const QString slot = d.write(S(u"prog/_shiteiWD1.txt"), c.bytes);
+        t.windows.show(QzpWebWDbun::kName);
+        auto* w = qobject_cast<QzpWebWDbun*>(t.windows.find(QzpWebWDbun::kName));
+        ASSERT_NE(w, nullptr);
+        auto* designatedBox = child<QPlainTextEdit>(w, S(u"Text1(0)"));
+        auto* unneededBox = child<QPlainTextEdit>(w, S(u"Text1(1)"));
+        EXPECT_EQ(designatedBox->toPlainText(), designated);
+        EXPECT_EQ(unneededBox->toPlainText(), c.unneeded);
+        child<QPushButton>(w, S(u"Command2"))->click(); // "次　→"
+        child<QPushButton>(w, S(u"Command1"))->click(); // "←　前"
+        EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD1"));
+        EXPECT_EQ(designatedBox->toPlainText(), designated);
+        EXPECT_EQ(unneededBox->toPlainText(), c.unneeded);
+        // Written back as the boxes show it: the same two lists, in Shift-JIS.
+        const auto back = keywords::ReadSlotFile(slot);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->designated, designated);
+        EXPECT_EQ(back->unneeded, QString(c.unneeded).replace(u'\n', S(u"\r\n")));
+        EXPECT_EQ(test::readAll(slot),
+                  platform::cp932::encode(designated + S(u"\r\n/不要語/") + back->unneeded + S(u"\r\n")));
+        EXPECT_TRUE(t.dialogs.messages().isEmpty());
+
+        child<QPushButton>(w, S(u"Command3"))->click();
+        EXPECT_EQ(s.KwDone, 1);
+        const QStringList tree = texts(w, 1);
+        EXPECT_EQ(tree, (QStringList{S(u"駆動モータ (1)"), S(u"冷却ファン (2)")})) << tree.join(u'|').toStdString();
+    }
+}
+
 TEST_F(KeywordWindowTest, RunOverMoreWordsThanTheTableTellsWhatWasLeftOut)
 {
     // Twelve pages of 1,000 distinct two-kanji words each: 12,000 words for a table of 9,000.
