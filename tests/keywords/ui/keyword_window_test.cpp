@@ -75,6 +75,26 @@ protected:
             if (w->nodeText(tree, i).startsWith(word + QLatin1Char(' ')))
                 w->node(tree, i)->setCheckState(0, Qt::Checked);
     }
+    // The window opened in a session of its own (a row of a table) over a batch of these pages,
+    // with slot 1 holding `slot` unless it is empty.
+    static QzpWebWDbun* openOver(test::TestSession& t, const test::TempDir& d, const QStringList& bodies,
+                                 const QString& idPrefix, const QByteArray& slot = {})
+    {
+        keywords::ui::registerWindows(t.windows);
+        auto& s = t.state();
+        s.ProgramFolder = d.mkdir(S(u"prog"));
+        s.DataFolder = d.path();
+        s.SourceFolder = d.mkdir(S(u"batch"));
+        for (int i = 1; i <= bodies.size(); ++i) {
+            const QString id = idPrefix + QString::number(i);
+            d.write(S(u"batch/") + id + S(u"/sel.htm"), page(bodies[i - 1]));
+            s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
+        }
+        s.ItemCount = int(bodies.size());
+        if (!slot.isEmpty()) d.write(S(u"prog/_shiteiWD1.txt"), slot);
+        t.windows.show(QzpWebWDbun::kName);
+        return qobject_cast<QzpWebWDbun*>(t.windows.find(QzpWebWDbun::kName));
+    }
     QStringList texts(QzpWebWDbun* w, int tree)
     {
         QStringList out;
@@ -135,24 +155,13 @@ TEST_F(KeywordWindowTest, ListOnLinesKeepsItsWordsInTheBoxTheRunAndTheSlot)
     const auto run = [&](Way way) {
         test::TempDir d;
         test::TestSession t;
-        keywords::ui::registerWindows(t.windows);
         auto& s = t.state();
-        s.ProgramFolder = d.mkdir(S(u"prog"));
-        s.DataFolder = d.path();
-        s.SourceFolder = d.mkdir(S(u"batch"));
         // The designated words inside longer runs of katakana, which a glued list would leave whole.
-        const QString bodies[] = {S(u"クランクセンサユニットとチェーンリング"),
-                                  S(u"ギヤボックスカバーのクランクセンサ"), S(u"チェーンリングとギヤボックス"),
-                                  S(u"冷却ファンの試作品")};
-        for (int i = 1; i <= 4; ++i) {
-            const QString id = QStringLiteral("AB0000000%1").arg(i);
-            d.write(S(u"batch/") + id + S(u"/sel.htm"), page(bodies[i - 1]));
-            s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
-        }
-        s.ItemCount = 4;
-        if (way == Way::SlotFile) d.write(S(u"prog/_shiteiWD1.txt"), (onLines + S(u"\n/不要語/\n試作品")).toUtf8());
-        t.windows.show(QzpWebWDbun::kName);
-        auto* w = qobject_cast<QzpWebWDbun*>(t.windows.find(QzpWebWDbun::kName));
+        auto* w = openOver(t, d,
+                           {S(u"クランクセンサユニットとチェーンリング"), S(u"ギヤボックスカバーのクランクセンサ"),
+                            S(u"チェーンリングとギヤボックス"), S(u"冷却ファンの試作品")},
+                           S(u"AB0000000"),
+                           way == Way::SlotFile ? (onLines + S(u"\n/不要語/\n試作品")).toUtf8() : QByteArray());
         Run r;
         if (!w) return r;
         auto* designated = child<QPlainTextEdit>(w, S(u"Text1(0)"));
@@ -289,23 +298,11 @@ TEST_F(KeywordWindowTest, SlotFileLinesInEitherSetShowAsWrittenAndKeepTheirLists
         SCOPED_TRACE(c.form);
         test::TempDir d;
         test::TestSession t;
-        keywords::ui::registerWindows(t.windows);
-        auto& s = t.state();
-        s.ProgramFolder = d.mkdir(S(u"prog"));
-        s.DataFolder = d.path();
-        s.SourceFolder = d.mkdir(S(u"batch"));
-        const QString bodies[] = {S(u"ワイパーブレードの駆動モータ"), S(u"騒音と振動の冷却ファン"),
-                                  S(u"ワイパーの騒音と冷却ファン")};
-        for (int i = 1; i <= 3; ++i) {
-            const QString id = QStringLiteral("AC0000000%1").arg(i);
-            d.write(S(u"batch/") + id + S(u"/sel.htm"), page(bodies[i - 1]));
-            s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
-        }
-        s.ItemCount = 3;
-        const QString slot = d.write(S(u"prog/_shiteiWD1.txt"), c.bytes);
-        t.windows.show(QzpWebWDbun::kName);
-        auto* w = qobject_cast<QzpWebWDbun*>(t.windows.find(QzpWebWDbun::kName));
+        auto* w = openOver(
+            t, d, {S(u"ワイパーブレードの駆動モータ"), S(u"騒音と振動の冷却ファン"), S(u"ワイパーの騒音と冷却ファン")},
+            S(u"AC0000000"), c.bytes);
         ASSERT_NE(w, nullptr);
+        const QString slot = d.file(S(u"prog/_shiteiWD1.txt"));
         auto* designatedBox = child<QPlainTextEdit>(w, S(u"Text1(0)"));
         auto* unneededBox = child<QPlainTextEdit>(w, S(u"Text1(1)"));
         EXPECT_EQ(designatedBox->toPlainText(), designated);
@@ -325,7 +322,7 @@ TEST_F(KeywordWindowTest, SlotFileLinesInEitherSetShowAsWrittenAndKeepTheirLists
         EXPECT_TRUE(t.dialogs.messages().isEmpty());
 
         child<QPushButton>(w, S(u"Command3"))->click();
-        EXPECT_EQ(s.KwDone, 1);
+        EXPECT_EQ(t.state().KwDone, 1);
         const QStringList tree = texts(w, 1);
         EXPECT_EQ(tree, (QStringList{S(u"駆動モータ (1)"), S(u"冷却ファン (2)")})) << tree.join(u'|').toStdString();
     }
