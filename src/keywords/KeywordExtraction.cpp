@@ -112,7 +112,9 @@ std::optional<SlotLists> ReadSlotFile(const QString& path)
 {
     // The lines joined by CR LF, as the writer ends them, so a list on several lines keeps its
     // words apart. The line end before a line that begins with the marker belongs to neither list:
-    // a file the program wrote reads back as its two lines.
+    // a file the program wrote reads back as its two lines. Each line is read in its own set
+    // (a UTF-8 line a shell appended, a Shift-JIS one pasted from an old list): the boxes show
+    // and write back every word as typed.
     SlotLists lists;
     QString* list = &lists.designated;
     bool marked = false;
@@ -120,7 +122,7 @@ std::optional<SlotLists> ReadSlotFile(const QString& path)
     const auto lineEnds = [](QString& to, int n) {
         for (int i = 0; i < n; ++i) to += kCrLf;
     };
-    const auto read = platform::forEachTableLine(path, [&](const QString& line, int number) {
+    const auto read = platform::forEachTableLineInItsOwnSet(path, [&](const QString& line, int number) {
         // Line ends from the end of the last line to the start of this one; an empty line is one more.
         const int ends = number - std::max(last, 1);
         last = number;

@@ -29,8 +29,9 @@ struct SlotLists {
 };
 QString SlotFileName(int slot); // "_shiteiWD" + slot
 // The lists as written, their lines joined by CR LF (the line end before a line that begins with
-// the marker in neither). Nullopt when the file is missing or cannot be read; a file without the
-// marker (typed in an editor) is the designated list alone.
+// the marker in neither), each line read in its own set (forEachTableLineInItsOwnSet). Nullopt
+// when the file is missing or cannot be read; a file without the marker (typed in an editor) is
+// the designated list alone.
 std::optional<SlotLists> ReadSlotFile(const QString& path);
 // Replaces the file atomically; false when it cannot be written.
 bool WriteSlotFile(const QString& path, const SlotLists& lists);

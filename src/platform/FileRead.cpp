@@ -577,4 +577,39 @@ TableLines tableLines(const QByteArray& bytes)
     return t;
 }
 
+int forEachTableLineInItsOwnSet(const QByteArray& bytes, const TableLineVisitor& visit)
+{
+    const TableSet set = tableSetOf(bytes);
+    if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) return forEachTableLine(bytes, visit);
+    // CR and LF are never part of a double-byte code nor of a UTF-8 sequence: each line's bytes
+    // are judged and decoded on their own.
+    const char* data = bytes.constData();
+    const qsizetype n = tableEndIn(bytes, set);
+    int count = 0;
+    bool going = true;
+    const auto take = [&](qsizetype from, qsizetype size) {
+        ++count;
+        if (size == 0) return;
+        const QByteArray line = QByteArray::fromRawData(data + from, size);
+        going = visit(QByteArrayView(line).isValidUtf8() ? QString::fromUtf8(line) : cp932::decode(line), count);
+    };
+    qsizetype start = set == TableSet::Utf8Marked ? 3 : 0;
+    for (qsizetype i = start; i < n && going; ++i) {
+        if (data[i] != '\r' && data[i] != '\n') continue;
+        take(start, i - start);
+        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (going && start < n) take(start, n - start);
+    return count;
+}
+
+std::optional<int> forEachTableLineInItsOwnSet(const QString& path, const TableLineVisitor& line, qint64 bound,
+                                               Refusal* refused)
+{
+    const auto bytes = readFileBytes(path, bound, refused);
+    if (!bytes) return std::nullopt;
+    return forEachTableLineInItsOwnSet(*bytes, line);
+}
+
 } // namespace tovrin::platform

@@ -208,4 +208,13 @@ int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& line);
 // The lines of a table in hand kept whole (a head of a file).
 TableLines tableLines(const QByteArray& bytes);
 
+// As forEachTableLine, but each line of a file without a UTF-16 mark in the set its own bytes
+// are valid in: a list kept in an editor may gain a line from a shell or an old file. A line that
+// is valid UTF-8 is UTF-8, any other CP932 (a line of ASCII reads alike in both), with a UTF-8
+// mark or without one; a UTF-16 file is read whole by its mark. A file wholly in one set reads
+// as forEachTableLine reads it, but for a CP932 line whose bytes happen to be valid UTF-8.
+std::optional<int> forEachTableLineInItsOwnSet(const QString& path, const TableLineVisitor& line,
+                                               qint64 bound = readBound(FileKind::Table), Refusal* refused = nullptr);
+int forEachTableLineInItsOwnSet(const QByteArray& bytes, const TableLineVisitor& line);
+
 } // namespace tovrin::platform

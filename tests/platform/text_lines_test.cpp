@@ -150,6 +150,100 @@ TEST(TableLines, ADosEndByteEndsTheTable)
     EXPECT_EQ(platform::tableLines(QByteArray("\x1A")).lineCount, 0);
 }
 
+namespace {
+// The lines forEachTableLineInItsOwnSet hands out, with their numbers and the lines it counted.
+platform::TableLines linesInTheirOwnSets(const QByteArray& bytes)
+{
+    platform::TableLines t;
+    t.lineCount = platform::forEachTableLineInItsOwnSet(bytes, [&t](const QString& line, int number) {
+        t.lines << line;
+        t.numbers << number;
+        return true;
+    });
+    return t;
+}
+} // namespace
+
+// A list kept in an editor may gain a line in another set (appended by a shell, pasted from an
+// old list): each line is read in the set its bytes are valid in, UTF-8 when they are, else
+// CP932, with a UTF-8 mark too; a UTF-16 file by its mark. A file wholly in one set gives the
+// lines the whole-file reading gives; empty lines are counted, every line end ends a line.
+TEST(TableLines, EachLineInItsOwnSet)
+{
+    const auto sjis = [](const char16_t* t) { return platform::cp932::encode(QString::fromUtf16(t)); };
+    const auto utf8 = [](const char16_t* t) { return QString::fromUtf16(t).toUtf8(); };
+    const auto utf16 = [](QStringConverter::Encoding e, const char16_t* t) {
+        return QByteArray(QStringEncoder(e, QStringConverter::Flag::WriteBom)(QString::fromUtf16(t)));
+    };
+    const QString designated = QStringLiteral("駆動モータ,冷却ファン,"), unneeded = QStringLiteral("/不要語/騒音,");
+    const QString appended = QStringLiteral("ワイパー,ブレード,"), pasted = QStringLiteral("騒音,振動,");
+    const struct {
+        const char* form;
+        QByteArray bytes;
+        QStringList expected; // every line, the empty ones too
+        bool oneSet;          // read as the whole-file reading reads it
+    } cases[] = {
+        {"CP932, CR LF", sjis(u"駆動モータ,冷却ファン,\r\n/不要語/騒音,\r\n"), {designated, unneeded}, true},
+        {"UTF-8, LF", utf8(u"駆動モータ,冷却ファン,\n/不要語/騒音,\n"), {designated, unneeded}, true},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + utf8(u"駆動モータ,冷却ファン,\r\n/不要語/騒音,"),
+         {designated, unneeded},
+         true},
+        {"UTF-16 LE",
+         utf16(QStringConverter::Utf16LE, u"駆動モータ,冷却ファン,\r\n/不要語/騒音,\r\n"),
+         {designated, unneeded},
+         true},
+        {"UTF-16 BE",
+         utf16(QStringConverter::Utf16BE, u"駆動モータ,冷却ファン,\n\n/不要語/騒音,"),
+         {designated, QString(), unneeded},
+         true},
+        {"ASCII", QByteArray("a,b\r\n\\~\n"), {QStringLiteral("a,b"), QStringLiteral("\\~")}, true},
+        {"CP932, a UTF-8 line appended with LF",
+         sjis(u"駆動モータ,冷却ファン,\r\n/不要語/騒音,\r\n") + utf8(u"ワイパー,ブレード,\n"),
+         {designated, unneeded, appended},
+         false},
+        {"UTF-8, a CP932 line",
+         utf8(u"駆動モータ,冷却ファン,\n/不要語/\n") + sjis(u"騒音,振動,") + "\n",
+         {designated, QStringLiteral("/不要語/"), pasted},
+         false},
+        {"UTF-8 with its mark, a CP932 line",
+         "\xEF\xBB\xBF" + sjis(u"騒音,振動,\r\n") + utf8(u"/不要語/騒音,\r\n"),
+         {pasted, unneeded},
+         false},
+        {"empty lines, a last line without its end",
+         "\n\r\n" + sjis(u"騒音,振動,") + "\r\n\r\n" + utf8(u"ワイパー,ブレード,"),
+         {QString(), QString(), pasted, QString(), appended},
+         false},
+        {"CR LF, LF and CR mixed",
+         utf8(u"ワイパー,ブレード,\r\n") + sjis(u"騒音,振動,\n") + utf8(u"/不要語/騒音,\r"),
+         {appended, pasted, unneeded},
+         false},
+        // Bytes in neither set: CP932, as the whole-file reading gives them.
+        {"a line in neither set",
+         utf8(u"駆動モータ,\n部品") + "\x81\x81\n" + utf8(u"/不要語/騒音,\n"),
+         {QStringLiteral("駆動モータ,"), platform::cp932::decode(utf8(u"部品") + "\x81\x81"), unneeded},
+         false},
+        {"a DOS end byte",
+         sjis(u"騒音,振動,\r\n") + utf8(u"ワイパー,ブレード,\r\n") + "\x1A",
+         {pasted, appended},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const platform::TableLines t = linesInTheirOwnSets(c.bytes);
+        EXPECT_EQ(t.all(), c.expected);
+        EXPECT_EQ(t.lineCount, c.expected.size());
+        EXPECT_EQ(t.numbers, platform::TableLines::of(c.expected).numbers);
+        if (c.oneSet) EXPECT_EQ(t.all(), platform::tableLines(c.bytes).all());
+    }
+    // The visitor stops the reading; the lines up to there are counted.
+    int seen = 0;
+    EXPECT_EQ(platform::forEachTableLineInItsOwnSet(sjis(u"騒音\r\n\r\n振動\r\n部品\r\n"),
+                                                    [&seen](const QString&, int number) { return ++seen, number < 3; }),
+              3);
+    EXPECT_EQ(seen, 2);
+}
+
 // Only a regular file is read, and no more than its bound: a named pipe is never waited on, a
 // link to an endless device never read, a file past the bound not taken; each is said why.
 TEST(FileRead, OnlyRegularFilesWithinTheirBound)
@@ -203,6 +297,11 @@ TEST(FileRead, OnlyRegularFilesWithinTheirBound)
         platform::Refusal once;
         EXPECT_EQ(opened.open(c.path, 4096, &once), c.read);
         EXPECT_EQ(once.why, c.refusal);
+        platform::Refusal ownSet;
+        EXPECT_EQ(platform::forEachTableLineInItsOwnSet(
+                      c.path, [](const QString&, int) { return true; }, 4096, &ownSet),
+                  c.read ? std::optional<int>(1) : std::nullopt);
+        EXPECT_EQ(ownSet.why, c.refusal);
     }
     EXPECT_EQ(platform::readFileBytes(large, 5000)->size(), 5000);
 }

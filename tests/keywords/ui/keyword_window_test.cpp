@@ -75,6 +75,26 @@ protected:
             if (w->nodeText(tree, i).startsWith(word + QLatin1Char(' ')))
                 w->node(tree, i)->setCheckState(0, Qt::Checked);
     }
+    // The window opened in a session of its own (a row of a table) over a batch of these pages,
+    // with slot 1 holding `slot` unless it is empty.
+    static QzpWebWDbun* openOver(test::TestSession& t, const test::TempDir& d, const QStringList& bodies,
+                                 const QString& idPrefix, const QByteArray& slot = {})
+    {
+        keywords::ui::registerWindows(t.windows);
+        auto& s = t.state();
+        s.ProgramFolder = d.mkdir(S(u"prog"));
+        s.DataFolder = d.path();
+        s.SourceFolder = d.mkdir(S(u"batch"));
+        for (int i = 1; i <= bodies.size(); ++i) {
+            const QString id = idPrefix + QString::number(i);
+            d.write(S(u"batch/") + id + S(u"/sel.htm"), page(bodies[i - 1]));
+            s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
+        }
+        s.ItemCount = int(bodies.size());
+        if (!slot.isEmpty()) d.write(S(u"prog/_shiteiWD1.txt"), slot);
+        t.windows.show(QzpWebWDbun::kName);
+        return qobject_cast<QzpWebWDbun*>(t.windows.find(QzpWebWDbun::kName));
+    }
     QStringList texts(QzpWebWDbun* w, int tree)
     {
         QStringList out;
@@ -135,24 +155,13 @@ TEST_F(KeywordWindowTest, ListOnLinesKeepsItsWordsInTheBoxTheRunAndTheSlot)
     const auto run = [&](Way way) {
         test::TempDir d;
         test::TestSession t;
-        keywords::ui::registerWindows(t.windows);
         auto& s = t.state();
-        s.ProgramFolder = d.mkdir(S(u"prog"));
-        s.DataFolder = d.path();
-        s.SourceFolder = d.mkdir(S(u"batch"));
         // The designated words inside longer runs of katakana, which a glued list would leave whole.
-        const QString bodies[] = {S(u"クランクセンサユニットとチェーンリング"),
-                                  S(u"ギヤボックスカバーのクランクセンサ"), S(u"チェーンリングとギヤボックス"),
-                                  S(u"冷却ファンの試作品")};
-        for (int i = 1; i <= 4; ++i) {
-            const QString id = QStringLiteral("AB0000000%1").arg(i);
-            d.write(S(u"batch/") + id + S(u"/sel.htm"), page(bodies[i - 1]));
-            s.ItemFolders.set(1, i, s.SourceFolder + QLatin1Char('/') + id);
-        }
-        s.ItemCount = 4;
-        if (way == Way::SlotFile) d.write(S(u"prog/_shiteiWD1.txt"), (onLines + S(u"\n/不要語/\n試作品")).toUtf8());
-        t.windows.show(QzpWebWDbun::kName);
-        auto* w = qobject_cast<QzpWebWDbun*>(t.windows.find(QzpWebWDbun::kName));
+        auto* w = openOver(t, d,
+                           {S(u"クランクセンサユニットとチェーンリング"), S(u"ギヤボックスカバーのクランクセンサ"),
+                            S(u"チェーンリングとギヤボックス"), S(u"冷却ファンの試作品")},
+                           S(u"AB0000000"),
+                           way == Way::SlotFile ? (onLines + S(u"\n/不要語/\n試作品")).toUtf8() : QByteArray());
         Run r;
         if (!w) return r;
         auto* designated = child<QPlainTextEdit>(w, S(u"Text1(0)"));
@@ -246,6 +255,77 @@ TEST_F(KeywordWindowTest, SlotFileTypedWithoutTheMarkerIsTheDesignatedList)
     for (const char16_t* word : {u"サイクロン分離 (1)", u"ダストカップ (2)", u"回転ブラシ (1)"})
         EXPECT_TRUE(tree.contains(S(word))) << tree.join(u'|').toStdString();
     EXPECT_EQ(test::readLines(slot), (QStringList{S(u"サイクロン分離,ダストカップ,回転ブラシ,"), S(u"/不要語/")}));
+}
+
+// Slot files in every form a user's tools leave them: wholly in one set, or holding a line of the
+// other (a UTF-8 line a shell appended to a Shift-JIS file, a Shift-JIS line pasted into a UTF-8
+// one, the marker on it), or a line in neither. The boxes show every word as written, each in its
+// own list; paging on and back writes slot 1 with the same words in the same two lists, in
+// Shift-JIS as always; the run counts the unneeded words as unneeded.
+TEST_F(KeywordWindowTest, SlotFileLinesInEitherSetShowAsWrittenAndKeepTheirLists)
+{
+    const auto sjis = [](const char16_t* t) { return platform::cp932::encode(S(t)); };
+    const auto utf8 = [](const char16_t* t) { return S(t).toUtf8(); };
+    const QByteArray broken = utf8(u"部品") + "\x81\x81"; // valid neither as UTF-8 nor as Shift-JIS
+    const QString designated = S(u"駆動モータ,冷却ファン,");
+    const struct {
+        const char* form;
+        QByteArray bytes;
+        QString unneeded; // the unneeded box, each file line a line
+    } cases[] = {
+        {"Shift-JIS", sjis(u"駆動モータ,冷却ファン,\r\n/不要語/騒音,振動,\r\nワイパー,ブレード,\r\n"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"UTF-8", utf8(u"駆動モータ,冷却ファン,\n/不要語/騒音,振動,\nワイパー,ブレード,\n"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + utf8(u"駆動モータ,冷却ファン,\r\n/不要語/騒音,振動,\r\nワイパー,ブレード,"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"Shift-JIS, a UTF-8 line appended with LF",
+         sjis(u"駆動モータ,冷却ファン,\r\n/不要語/騒音,振動,\r\n") + utf8(u"ワイパー,ブレード,\n"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"UTF-8, a Shift-JIS line",
+         utf8(u"駆動モータ,冷却ファン,\n/不要語/ワイパー,ブレード,\n") + sjis(u"騒音,振動,\n"),
+         S(u"ワイパー,ブレード,\n騒音,振動,")},
+        {"UTF-8 with its mark, the marker on a Shift-JIS line",
+         "\xEF\xBB\xBF" + utf8(u"駆動モータ,冷却ファン,\r\n") + sjis(u"/不要語/騒音,振動,\r\n") +
+             utf8(u"ワイパー,ブレード,\r\n"),
+         S(u"騒音,振動,\nワイパー,ブレード,")},
+        {"UTF-8, a line in neither set",
+         utf8(u"駆動モータ,冷却ファン,\n/不要語/騒音,振動,\n") + broken + "\n" + utf8(u"ワイパー,ブレード,\n"),
+         S(u"騒音,振動,\n") + platform::cp932::decode(broken) + S(u"\nワイパー,ブレード,")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        test::TempDir d;
+        test::TestSession t;
+        auto* w = openOver(
+            t, d, {S(u"ワイパーブレードの駆動モータ"), S(u"騒音と振動の冷却ファン"), S(u"ワイパーの騒音と冷却ファン")},
+            S(u"AC0000000"), c.bytes);
+        ASSERT_NE(w, nullptr);
+        const QString slot = d.file(S(u"prog/_shiteiWD1.txt"));
+        auto* designatedBox = child<QPlainTextEdit>(w, S(u"Text1(0)"));
+        auto* unneededBox = child<QPlainTextEdit>(w, S(u"Text1(1)"));
+        EXPECT_EQ(designatedBox->toPlainText(), designated);
+        EXPECT_EQ(unneededBox->toPlainText(), c.unneeded);
+        child<QPushButton>(w, S(u"Command2"))->click(); // "次　→"
+        child<QPushButton>(w, S(u"Command1"))->click(); // "←　前"
+        EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD1"));
+        EXPECT_EQ(designatedBox->toPlainText(), designated);
+        EXPECT_EQ(unneededBox->toPlainText(), c.unneeded);
+        // Written back as the boxes show it: the same two lists, in Shift-JIS.
+        const auto back = keywords::ReadSlotFile(slot);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->designated, designated);
+        EXPECT_EQ(back->unneeded, QString(c.unneeded).replace(u'\n', S(u"\r\n")));
+        EXPECT_EQ(test::readAll(slot),
+                  platform::cp932::encode(designated + S(u"\r\n/不要語/") + back->unneeded + S(u"\r\n")));
+        EXPECT_TRUE(t.dialogs.messages().isEmpty());
+
+        child<QPushButton>(w, S(u"Command3"))->click();
+        EXPECT_EQ(t.state().KwDone, 1);
+        const QStringList tree = texts(w, 1);
+        EXPECT_EQ(tree, (QStringList{S(u"駆動モータ (1)"), S(u"冷却ファン (2)")})) << tree.join(u'|').toStdString();
+    }
 }
 
 TEST_F(KeywordWindowTest, RunOverMoreWordsThanTheTableTellsWhatWasLeftOut)
