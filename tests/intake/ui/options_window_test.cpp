@@ -291,8 +291,12 @@ TEST_P(OptionsWindowOnMixedSettings, KeepsTheBytesOfLinesItDoesNotChange)
         EXPECT_TRUE(after.contains("\r\n" + mixedLineBytes(form, kept) + "\r\n")) << kept.toStdString();
     EXPECT_EQ(after.startsWith("\xEF\xBB\xBF"), form.set == WrittenSet::Utf8Marked);
 }
-INSTANTIATE_TEST_SUITE_P(Forms, OptionsWindowOnMixedSettings,
-                         ::testing::Range(size_t(0), test::forms::mixedTextForms().size()));
+INSTANTIATE_TEST_SUITE_P(Forms, OptionsWindowOnMixedSettings, ::testing::ValuesIn([] {
+                             std::vector<size_t> mixed; // the controls are the core test's
+                             for (size_t i = 0; i < test::forms::mixedTextForms().size(); ++i)
+                                 if (test::forms::mixedTextForms()[i].mixed) mixed.push_back(i);
+                             return mixed;
+                         }()));
 
 TEST_F(OptionsWindow, AFolderNameWithALineEndWritesNoSettingsLine)
 {
