@@ -1,4 +1,5 @@
 #include "FuzzCommon.h"
+#include "FuzzSettings.h"
 #include "citation/FamilyPage.h"
 #include "citation/FamilyReport.h"
 #include "citation/FamilySettings.h"
@@ -50,19 +51,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::touch(line);
     }
 
-    // The settings line: split into its four fields, which join and split again to themselves.
-    const auto settings = platform::readTextLines(folder + QLatin1Char('/') + shared::settings::kFileName);
-    if (settings) {
-        if (const auto value = familySettingFrom(*settings)) {
+    // The settings line, read as the program reads the file: split into its four fields, which join
+    // and split again to themselves; saved back, every other line keeps its bytes and the line reads
+    // as it did.
+    const QString settingsPath = folder + QLatin1Char('/') + shared::settings::kFileName;
+    if (const auto settings = shared::settings::read(folder)) {
+        if (const auto value = familySettingFrom(settings->lines())) {
             const FamilyFields f = splitFamilySetting(*value);
             const FamilyFields again = splitFamilySetting(f.joined());
             if (again.joined() != f.joined()) std::abort();
             fuzz::touch(reportFolderOf(f.currentDataFile));
             if (opt & 1) {
+                const auto before = platform::readLinesInSet(settingsPath);
+                if (!before) std::abort();
                 const FamilySaveResult saved = saveFamilySetting(folder, *value);
                 if (saved == FamilySaveResult::Saved || saved == FamilySaveResult::Created) {
-                    const auto back = platform::readTextLines(folder + QLatin1Char('/') + shared::settings::kFileName);
-                    if (!back || familySettingFrom(*back) != *value) std::abort();
+                    if (!fuzz::keepsLines(*before, settingsPath, fuzz::linesWithout(*before, kFamilyKey))) std::abort();
+                    const auto back = shared::settings::read(folder);
+                    if (!back || familySettingFrom(back->lines()) != *value) std::abort();
                 }
             }
         }

@@ -1,7 +1,6 @@
 #include "citation/FamilySettings.h"
 
 #include "platform/FileRead.h"
-#include "platform/FileReplace.h"
 #include "shared/SettingsFile.h"
 
 namespace tovrin::citation {
@@ -72,10 +71,7 @@ FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& 
     };
     FamilySaveResult result = FamilySaveResult::NotWritten;
     if (platform::findFileNoCase(programFolder, st::kFileName).isEmpty()) {
-        const QString path = platform::joinPath(programFolder, st::kFileName);
-        if (platform::atomicWrite(path, platform::encodeLines({kFamilyKey + *compose(std::nullopt)}), nullptr,
-                                  platform::LinkRule::Follow))
-            result = FamilySaveResult::Created;
+        if (st::create(programFolder, {kFamilyKey + *compose(std::nullopt)})) result = FamilySaveResult::Created;
     } else {
         switch (st::rewriteLine(programFolder, kFamilyKey, compose, true)) {
         case st::RewriteResult::Replaced:

@@ -525,13 +525,14 @@ std::optional<int> forEachTableLine(const QString& path, const TableLineVisitor&
     return forEachTableLine(*bytes, line);
 }
 
-void forEachLineIn(const QByteArray& bytes, TableSet set, const std::function<bool(const QString&)>& visit)
+void forEachLineWithBytesIn(const QByteArray& bytes, TableSet set,
+                            const std::function<bool(const QString&, QByteArrayView)>& visit)
 {
     if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) {
         // Its line ends are no single bytes: decoded whole, its lines cut from the text.
         QStringDecoder decode(set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         const QString text = decode(QByteArrayView(bytes).sliced(2));
-        cp932::forEachLine(text, [&visit](QStringView line) { return visit(line.toString()); });
+        cp932::forEachLine(text, [&visit](QStringView line) { return visit(line.toString(), {}); });
         return;
     }
     // CR and LF are never part of a double-byte code nor of a UTF-8 sequence: each line is
@@ -540,8 +541,8 @@ void forEachLineIn(const QByteArray& bytes, TableSet set, const std::function<bo
     const char* data = bytes.constData();
     const qsizetype n = bytes.size();
     const auto take = [&](qsizetype from, qsizetype size) {
-        return visit(utf8 ? QString::fromUtf8(data + from, size)
-                          : cp932::decode(QByteArray::fromRawData(data + from, size)));
+        const QByteArrayView line(data + from, size);
+        return visit(utf8 ? QString::fromUtf8(line) : cp932::decode(QByteArray::fromRawData(data + from, size)), line);
     };
     qsizetype start = set == TableSet::Utf8Marked ? 3 : 0;
     for (qsizetype i = start; i < n; ++i) {
@@ -553,14 +554,21 @@ void forEachLineIn(const QByteArray& bytes, TableSet set, const std::function<bo
     if (start < n) take(start, n - start);
 }
 
+void forEachLineIn(const QByteArray& bytes, TableSet set, const std::function<bool(const QString&)>& visit)
+{
+    forEachLineWithBytesIn(bytes, set, [&visit](const QString& line, QByteArrayView) { return visit(line); });
+}
+
 std::optional<LinesInSet> readLinesInSet(const QString& path, qint64 bound, Refusal* refused)
 {
     const auto bytes = readFileBytes(path, bound, refused);
     if (!bytes) return std::nullopt;
     LinesInSet read;
     read.set = tableSetOf(*bytes);
-    forEachLineIn(*bytes, read.set, [&read](const QString& line) {
+    const bool whole = read.set == TableSet::Utf16LE || read.set == TableSet::Utf16BE;
+    forEachLineWithBytesIn(*bytes, read.set, [&read, whole](const QString& line, QByteArrayView raw) {
         read.lines << line;
+        if (!whole) read.bytes << raw.toByteArray();
         return true;
     });
     return read;

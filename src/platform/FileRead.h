@@ -182,12 +182,18 @@ qsizetype tableEnd(const QByteArray& bytes);
 // `line`, the empty ones too (CR LF, LF or CR ends a line; a final line end adds no empty line);
 // stops when `line` returns false. Nothing is cut at a 0x1A: the file of a user's text is no table.
 void forEachLineIn(const QByteArray& bytes, TableSet set, const std::function<bool(const QString&)>& line);
+// The same lines, each with the bytes it was decoded from (its line end and the mark left out); in
+// UTF-16, decoded whole, the bytes are empty.
+void forEachLineWithBytesIn(const QByteArray& bytes, TableSet set,
+                            const std::function<bool(const QString&, QByteArrayView)>& line);
 // A file of ours that a user may write anew in an editor (the settings file): its lines, empty ones
 // kept, in the set tableSetOf finds, and that set, for a writer that keeps it; nullopt when the
-// file cannot be read.
+// file cannot be read. Each line's bytes too (none in UTF-16), so that a writer puts a line it does
+// not change back as it was, whatever set that line is in.
 struct LinesInSet {
     QStringList lines;
     TableSet set = TableSet::Cp932;
+    QList<QByteArray> bytes;
 };
 std::optional<LinesInSet> readLinesInSet(const QString& path, qint64 bound = kDefaultReadBound,
                                          Refusal* refused = nullptr);

@@ -15,29 +15,68 @@ using platform::findFileNoCase;
 using platform::joinPath;
 
 namespace {
+// A line a writer puts out: its text, and the line read from the file that it stands for (-1: none).
+struct Written {
+    QString text;
+    qsizetype from = -1;
+};
+
 // The file's bytes in the set it was read in, every line ended by CR LF: CP932 as the program
-// writes it (a new file too), else UTF-8 or UTF-16 with the byte order mark it had.
-QByteArray fileBytes(const QStringList& lines, platform::TableSet set)
+// writes it (a new file too), else UTF-8 or UTF-16 with the byte order mark it had. A line whose
+// text is the text its line was read as goes back as the bytes it was read with, whatever set
+// they are in; UTF-16 is written whole.
+QByteArray fileBytes(const std::vector<Written>& lines, const platform::LinesInSet& read)
 {
     using platform::TableSet;
-    switch (set) {
-    case TableSet::Cp932: break;
-    case TableSet::Utf8Marked: return platform::encodeLinesUtf8(lines);
-    case TableSet::Utf8: {
-        QByteArray out;
-        for (const QString& line : lines) out += platform::encodeLineUtf8(line);
-        return out;
-    }
-    case TableSet::Utf16LE:
-    case TableSet::Utf16BE: {
-        QStringEncoder encode(set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+    if (read.set == TableSet::Utf16LE || read.set == TableSet::Utf16BE) {
+        QStringEncoder encode(read.set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
                               QStringConverter::Flag::WriteBom);
         QByteArray out;
-        for (const QString& line : lines) out += encode(line + QStringLiteral("\r\n"));
+        for (const Written& line : lines) out += encode(line.text + QStringLiteral("\r\n"));
         return out;
     }
+    QByteArray out = read.set == TableSet::Utf8Marked ? QByteArray(platform::kUtf8Mark) : QByteArray();
+    for (const Written& line : lines) {
+        const bool kept = line.from >= 0 && line.from < read.bytes.size() && read.lines[line.from] == line.text;
+        if (kept) out += read.bytes[line.from] + "\r\n";
+        else if (read.set == TableSet::Cp932) out += platform::encodeForFile(line.text) + "\r\n";
+        else out += platform::encodeLineUtf8(line.text);
     }
-    return platform::encodeLines(lines);
+    return out;
+}
+
+// The options file's lines, each with the line of `previous` it stands for: the head for the first
+// line, the last line of its key for an option, a kept line for itself.
+std::vector<Written> optionFileWritten(const OptionLines& o, const QStringList& previous, QStringList* refused)
+{
+    const auto& rows = optionTable();
+    const Values old(previous);
+    auto keep = [&](const OptionRow& row) {
+        const QString value = row.value ? o.*row.value : QString();
+        const QString why = refusal(value, old.value(row.key), row.path);
+        if (why.isEmpty()) return value;
+        if (refused) *refused << why;
+        return old.text(row.key);
+    };
+    auto lastOf = [&](const QString& key) {
+        for (qsizetype i = previous.size() - 1; i >= 0; --i)
+            if (previous[i].startsWith(key)) return i;
+        return qsizetype(-1);
+    };
+    QString printName = o.printName;
+    if (const QString why = refusal(printName, old.value(kHeadKey), false); !why.isEmpty()) {
+        if (refused) *refused << why;
+        printName = old.printName();
+    }
+    std::vector<Written> out{{kHeadKey + printName, previous.isEmpty() ? -1 : 0}};
+    for (const OptionRow& row : rows) out.push_back({row.key + keep(row), lastOf(row.key)});
+    for (qsizetype i = 1; i < previous.size(); ++i) {
+        const QString& line = previous[i];
+        const bool isOption =
+            std::any_of(rows.begin(), rows.end(), [&](const OptionRow& r) { return line.startsWith(r.key); });
+        if (!isOption) out.push_back({line, i});
+    }
+    return out;
 }
 } // namespace
 
@@ -175,6 +214,11 @@ std::optional<Values> read(const QString& programFolder)
     return Values(std::move(file->lines));
 }
 
+bool create(const QString& programFolder, const QStringList& lines)
+{
+    return platform::writeTextLines(joinPath(programFolder, kFileName), lines, nullptr, platform::LinkRule::Follow);
+}
+
 Load loadOrCreate(const QString& programFolder, const QString& browserPath, const QString& defaultDataFolder)
 {
     Load r;
@@ -195,35 +239,14 @@ Load loadOrCreate(const QString& programFolder, const QString& browserPath, cons
     const auto lines = defaultLines(refusal(browserPath).isEmpty() ? browserPath : QString(),
                                     refusal(defaultDataFolder).isEmpty() ? defaultDataFolder : QString());
     r.values = Values(lines);
-    r.status = platform::writeTextLines(r.path, lines, nullptr, platform::LinkRule::Follow) ? LoadStatus::CreatedDefault
-                                                                                            : LoadStatus::NotCreated;
+    r.status = create(programFolder, lines) ? LoadStatus::CreatedDefault : LoadStatus::NotCreated;
     return r;
 }
 
 QStringList optionFileLines(const OptionLines& o, const QStringList& previous, QStringList* refused)
 {
-    const auto& rows = optionTable();
-    const Values old(previous);
-    auto keep = [&](const OptionRow& row) {
-        const QString value = row.value ? o.*row.value : QString();
-        const QString why = refusal(value, old.value(row.key), row.path);
-        if (why.isEmpty()) return value;
-        if (refused) *refused << why;
-        return old.text(row.key);
-    };
-    QString printName = o.printName;
-    if (const QString why = refusal(printName, old.value(kHeadKey), false); !why.isEmpty()) {
-        if (refused) *refused << why;
-        printName = old.printName();
-    }
-    QStringList out{kHeadKey + printName};
-    for (const OptionRow& row : rows) out << row.key + keep(row);
-    for (int i = 1; i < previous.size(); ++i) {
-        const QString& line = previous[i];
-        const bool isOption =
-            std::any_of(rows.begin(), rows.end(), [&](const OptionRow& r) { return line.startsWith(r.key); });
-        if (!isOption) out << line;
-    }
+    QStringList out;
+    for (const Written& line : optionFileWritten(o, previous, refused)) out << line.text;
     return out;
 }
 
@@ -241,8 +264,8 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
         previous = std::move(*file);
     }
     const QString target = found.isEmpty() ? joinPath(programFolder, kFileName) : found;
-    // Written back in the set it was read in.
-    return platform::atomicWrite(target, fileBytes(optionFileLines(o, previous.lines, refused), previous.set), error,
+    // Written back in the set it was read in, every line it does not change as it was.
+    return platform::atomicWrite(target, fileBytes(optionFileWritten(o, previous.lines, refused), previous), error,
                                  platform::LinkRule::Follow);
 }
 
@@ -255,21 +278,18 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
     const std::optional<QString> written = value(heldValue(file->lines, key));
     if (!written) return RewriteResult::Refused;
     bool replaced = false;
-    QStringList out;
-    for (const auto& line : file->lines) {
-        if (line.startsWith(key)) {
-            out << key + *written;
-            replaced = true;
-        } else {
-            out << line;
-        }
+    std::vector<Written> out;
+    for (qsizetype i = 0; i < file->lines.size(); ++i) {
+        const QString& line = file->lines[i];
+        replaced |= line.startsWith(key);
+        out.push_back({line.startsWith(key) ? key + *written : line, i});
     }
     if (!replaced) {
         if (!append) return RewriteResult::Unchanged;
-        out << key + *written;
+        out.push_back({key + *written});
     }
-    // Written back in the set it was read in: the lines not rewritten stay as they read.
-    if (!platform::atomicWrite(found, fileBytes(out, file->set), nullptr, platform::LinkRule::Follow))
+    // Written back in the set it was read in: the lines not rewritten stay as they were.
+    if (!platform::atomicWrite(found, fileBytes(out, *file), nullptr, platform::LinkRule::Follow))
         return RewriteResult::NotWritten;
     return replaced ? RewriteResult::Replaced : RewriteResult::Appended;
 }
@@ -294,15 +314,6 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
         append);
     if (const QString why = refusal(value); result == RewriteResult::NotRead && !why.isEmpty()) return refuse(why);
     return result;
-}
-
-std::optional<QString> readLineValue(const QString& programFolder, const QString& key)
-{
-    auto values = read(programFolder);
-    if (!values) return std::nullopt;
-    for (const auto& line : values->lines())
-        if (auto found = lineValue(line, key)) return found;
-    return std::nullopt;
 }
 
 } // namespace tovrin::shared::settings

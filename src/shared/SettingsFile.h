@@ -11,7 +11,9 @@ namespace tovrin::shared {
 // The settings file QZsrk.INF in the program folder: one "key=value" line each, CR LF. The program
 // writes a new one in CP932; every reader takes it by its byte order mark, else as UTF-8 when it
 // is valid UTF-8 beyond ASCII, else as CP932 (platform::tableSetOf), as a user's editor may have
-// written it, and every writer writes it back in that set.
+// written it. A writer changes only its own lines, writing them in that set; every other line, and
+// one of its own whose text stays, keeps the bytes it had, whatever set they are in (a line pasted
+// from a Shift-JIS file into a UTF-8 one). Only line ends become CR LF; UTF-16 is written whole.
 namespace settings {
 
 inline const QString kFileName = QStringLiteral("QZsrk.INF");
@@ -130,6 +132,10 @@ struct Load {
     QString path;
 };
 
+// Makes a new settings file of `lines` in CP932 (the default file, or the one line of a tool that
+// saves its value where there is no file); false when it cannot be written.
+bool create(const QString& programFolder, const QStringList& lines);
+
 // Reads the settings file; writes the default first when there is none.
 Load loadOrCreate(const QString& programFolder, const QString& browserPath, const QString& defaultDataFolder);
 
@@ -142,7 +148,7 @@ std::optional<Values> read(const QString& programFolder);
 // and its message is added to `refused`; the value `previous` holds for the key is written as
 // it stands.
 QStringList optionFileLines(const OptionLines& o, const QStringList& previous, QStringList* refused = nullptr);
-// Writes the options file atomically, keeping the other lines of the existing file.
+// Writes the options file atomically, keeping the other lines of the existing file with their bytes.
 bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error = nullptr,
                   QStringList* refused = nullptr);
 
@@ -187,9 +193,6 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
 // same. A value of several fields is composed by its owner, field by field (fieldRefusal).
 RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
                           QString* refused = nullptr);
-
-// Whole-line reading of one key: the rest of the first line that starts with the key.
-std::optional<QString> readLineValue(const QString& programFolder, const QString& key);
 
 } // namespace settings
 } // namespace tovrin::shared

@@ -1,5 +1,6 @@
 #include "citation/FamilySettings.h"
 #include "platform/FileRead.h"
+#include "shared/SettingsFile.h"
 #include "support/InputForms.h"
 #include "support/TempDir.h"
 #include "support/Text.h"
@@ -125,6 +126,27 @@ TEST(FamilySettings, AFileAnEditorWroteKeepsItsSet)
         EXPECT_EQ(refused.size(), 1);
         now[2] = kFamilyKey + QStringLiteral("/h/a.csv,/h/b.htm,/h/c.htm,月岡");
         EXPECT_EQ(test::readAll(path), writtenText(written, now));
+    }
+}
+
+// A file whose lines are not all in one set: the family line is written in the set the file is
+// read in, every other line keeping its bytes.
+TEST(FamilySettings, ASavedLineLeavesEveryOtherLineAsItWas)
+{
+    using namespace test::forms;
+    const QString value = QStringLiteral("/home/u/帆布/台帳.csv,/home/u/帆布/今月.htm,/home/u/帆布/来月.htm,月岡");
+    for (const MixedTextForm& form : mixedTextForms()) {
+        SCOPED_TRACE(form.name);
+        test::TempDir dir;
+        const QString path = dir.write(QStringLiteral("QZsrk.INF"), mixedText(form));
+        QStringList refused;
+        EXPECT_EQ(saveFamilySetting(dir.path(), value, &refused), FamilySaveResult::Saved);
+        EXPECT_TRUE(refused.isEmpty());
+        QStringList now = mixedTextLines();
+        for (QString& line : now)
+            if (line.startsWith(kFamilyKey)) line = kFamilyKey + value;
+        EXPECT_EQ(test::readAll(path), mixedTextWrittenBack(form, now));
+        EXPECT_EQ(familySettingFrom(shared::settings::read(dir.path())->lines()), value);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/FileReplace.h"
 #include "support/BrowserSavedPage.h"
 #include "support/CitingPageBuilder.h"
+#include "support/InputForms.h"
 #include "support/TempDir.h"
 #include "support/TestSession.h"
 
@@ -178,6 +179,19 @@ TEST(CitationLoad, DataFolderLineIsReplacedNeverAdded)
     LoadCitationInput(*ts.session, QString());
     EXPECT_EQ(test::readAll(dir.file(QStringLiteral("QZsrk.INF"))), without);
     EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("wk.txt"))));
+
+    // Opened on the folder the file holds, whatever sets its lines are in: the file stays as it
+    // was, line ends aside.
+    ts.state().DataFolder = QStringLiteral("/home/u/帆布");
+    const size_t said = ts.dialogs.transcript.size();
+    for (const test::forms::MixedTextForm& form : test::forms::mixedTextForms()) {
+        SCOPED_TRACE(form.name);
+        dir.write(QStringLiteral("QZsrk.INF"), test::forms::mixedText(form));
+        LoadCitationInput(*ts.session, QStringLiteral("US5123456"));
+        EXPECT_EQ(ts.dialogs.transcript.size(), said);
+        EXPECT_EQ(test::readAll(dir.file(QStringLiteral("QZsrk.INF"))),
+                  test::forms::mixedTextWrittenBack(form, test::forms::mixedTextLines()));
+    }
 }
 
 TEST(CitingPage, FetchedPageGivesCitedCountAndRows)

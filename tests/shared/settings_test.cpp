@@ -140,7 +140,7 @@ TEST(SettingsFile, LineRewriteCases)
     // The line is replaced, keeping its commas.
     EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), QStringLiteral("l.csv,a,b,山田"), true),
               settings::RewriteResult::Replaced);
-    EXPECT_EQ(settings::readLineValue(dir.path(), QStringLiteral("ファミリー=")), QStringLiteral("l.csv,a,b,山田"));
+    EXPECT_EQ(settings::read(dir.path())->value(QStringLiteral("ファミリー=")), QStringLiteral("l.csv,a,b,山田"));
     // No settings file: nothing is made.
     TempDir empty;
     EXPECT_EQ(settings::rewriteLine(empty.path(), QStringLiteral("HyperLink="), QStringLiteral("1"), true),
@@ -318,6 +318,112 @@ TEST(SettingsFile, AFileAnEditorWroteIsReadAndWrittenBackInItsSet)
         EXPECT_TRUE(options.contains(QStringLiteral("ホームページ=http://guide.example.org/")));
         EXPECT_EQ(options.contains(unicodeOnly), unicode);
     }
+}
+
+// A writer changes only its own lines: every other line keeps the bytes it was read with, whatever
+// set they are in, and one of its own whose text stays keeps them too; only line ends become CR LF.
+// A file wholly in one set comes back as ever, each line encoded anew in it.
+TEST(SettingsFile, AWriterChangesOnlyItsOwnLines)
+{
+    using namespace test::forms;
+    const QString dataKey = QStringLiteral("データフォルダ=");
+    // "設定" stores the values the file holds, as the options window loaded them, and a new header.
+    auto options = [](const settings::Values& held) {
+        settings::OptionLines o;
+        o.printName = held.printName();
+        for (const auto& row : settings::optionTable())
+            if (row.value) o.*row.value = held.text(row.key);
+        o.header = QStringLiteral("霜取りの出願動向");
+        return o;
+    };
+    const struct {
+        const char* name;
+        QString key; // empty: "設定"
+        QString value;
+        bool append;
+    } writers[] = {
+        {"設定", {}, {}, false},
+        {"the hyperlink builder", QStringLiteral("HyperLink="), QStringLiteral("01001001"), true},
+        {"the abstracts window", QStringLiteral("QzpWebAb="), QStringLiteral("01"), true},
+        {"the citation window on a new folder", dataKey, QStringLiteral("/home/u/霜取り"), false},
+        {"the citation window on its folder", dataKey, QStringLiteral("/home/u/帆布"), false},
+    };
+    const QStringList lines = mixedTextLines();
+    for (const MixedTextForm& form : mixedTextForms()) {
+        for (const auto& w : writers) {
+            SCOPED_TRACE(std::string(form.name) + ", " + w.name);
+            TempDir dir;
+            const QString path = dir.write(QStringLiteral("QZsrk.INF"), mixedText(form));
+            QStringList now = lines;
+            if (w.key.isEmpty()) {
+                QStringList refused;
+                ASSERT_TRUE(
+                    settings::writeOptions(dir.path(), options(*settings::read(dir.path())), nullptr, &refused));
+                EXPECT_EQ(refused, QStringList());
+                now = settings::optionFileLines(options(settings::Values(lines)), lines);
+                EXPECT_EQ(settings::read(dir.path())->text(QStringLiteral("ヘッダ=")),
+                          QStringLiteral("霜取りの出願動向"));
+            } else {
+                QString refused;
+                EXPECT_EQ(settings::rewriteLine(dir.path(), w.key, w.value, w.append, &refused),
+                          settings::RewriteResult::Replaced);
+                EXPECT_EQ(refused, QString());
+                for (QString& line : now)
+                    if (line.startsWith(w.key)) line = w.key + w.value;
+                EXPECT_EQ(settings::read(dir.path())->value(w.key), w.value);
+            }
+            EXPECT_EQ(readAll(path), mixedTextWrittenBack(form, now));
+            if (!form.mixed)
+                EXPECT_EQ(readAll(path), form.set == WrittenSet::ShiftJis ? platform::encodeLines(now)
+                                                                          : platform::encodeLinesUtf8(now));
+        }
+    }
+}
+
+// A Linux editor's UTF-8 file holding one line pasted from Shift-JIS is read as Shift-JIS whole:
+// its keys of Japanese letters do not read, so their lines are no writer's. Each writer acts as on
+// a file without its key and leaves every line it finds with its bytes.
+TEST(SettingsFile, AKeyThatDoesNotReadInTheFilesSetIsNoWritersLine)
+{
+    const QByteArray pasted = platform::cp932::encode(QStringLiteral("除霜メモ=冷媒管の件"));
+    const QByteArray head = QStringLiteral("[QZsrk.INF]月岡精機").toUtf8(),
+                     data = QStringLiteral("データフォルダ=/home/u/帆布").toUtf8(),
+                     translator = QStringLiteral("PatTranser=/opt/翻訳/patej4").toUtf8();
+    const QByteArray file = head + "\n" + data + "\n" + translator + "\n" + pasted + "\nHyperLink=10100001\n";
+    auto written = [](const QList<QByteArray>& lines) { return lines.join("\r\n") + "\r\n"; };
+    const QString dataKey = QStringLiteral("データフォルダ=");
+
+    TempDir dir;
+    const QString path = dir.write(QStringLiteral("QZsrk.INF"), file);
+    // The data folder's line is not found: nothing is written.
+    EXPECT_EQ(settings::rewriteLine(dir.path(), dataKey, QStringLiteral("/home/u/霜取り"), false),
+              settings::RewriteResult::Unchanged);
+    EXPECT_EQ(readAll(path), file);
+    // The family line is appended in the set the file is read in; the choice line of Latin letters
+    // is found and rewritten.
+    const QString family = QStringLiteral("ファミリー=/h/台帳.csv,/h/先月.htm,/h/今月.htm,月岡");
+    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), family.mid(6), true),
+              settings::RewriteResult::Appended);
+    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("HyperLink="), QStringLiteral("01001001"), true),
+              settings::RewriteResult::Replaced);
+    const QList<QByteArray> kept{head, data, translator, pasted};
+    EXPECT_EQ(readAll(path), written(kept + QList<QByteArray>{"HyperLink=01001001", platform::cp932::encode(family)}));
+    EXPECT_EQ(settings::read(dir.path())->value(QStringLiteral("ファミリー=")), family.mid(6));
+
+    // "設定": its 28 lines, the translator's and family's carried through with their bytes; every
+    // line it does not find kept with its bytes after them.
+    const auto held = settings::read(dir.path());
+    settings::OptionLines o;
+    o.printName = held->printName();
+    o.translator = held->text(QStringLiteral("PatTranser="));
+    o.family = held->text(QStringLiteral("ファミリー="));
+    o.header = QStringLiteral("霜取りの出願動向");
+    ASSERT_TRUE(settings::writeOptions(dir.path(), o));
+    const QByteArray after = readAll(path);
+    for (const QByteArray& line : kept + QList<QByteArray>{platform::cp932::encode(family)})
+        EXPECT_TRUE(after.contains("\r\n" + line + "\r\n") || after.startsWith(line + "\r\n")) << line.toStdString();
+    EXPECT_EQ(after.count(translator), 1);
+    EXPECT_EQ(settings::read(dir.path())->text(QStringLiteral("ヘッダ=")), o.header);
 }
 
 // A Unicode file may hold a value with a letter Shift-JIS lacks: a writer puts it back as it

@@ -1266,4 +1266,92 @@ QByteArray writtenText(const WrittenTextForm& form, const QStringList& lines)
     return {};
 }
 
+namespace {
+// The mixed forms' lines: each with its bytes in the file and its line end.
+struct MixedLine {
+    QString text;
+    QByteArray bytes;
+    const char* end;
+};
+
+std::vector<MixedLine> mixedLines(const MixedTextForm& form)
+{
+    const bool utf8 = form.set == WrittenSet::Utf8Marked;
+    std::vector<MixedLine> out;
+    for (const QString& text : mixedTextLines())
+        out.push_back({text, utf8 ? text.toUtf8() : platform::cp932::encode(text), "\r\n"});
+    if (!form.mixed) return out;
+    auto line = [&out](const QString& text) -> MixedLine& {
+        return *std::find_if(out.begin(), out.end(), [&](const MixedLine& l) { return l.text == text; });
+    };
+    if (utf8) {
+        for (const char16_t* pasted : {u"PatTranser=C:\\翻訳\\bin\\patej4.exe", u"除霜メモ=冷媒管の件"}) {
+            MixedLine& l = line(QString::fromUtf16(pasted));
+            l.bytes = platform::cp932::encode(l.text);
+        }
+    } else {
+        // 髙 in the NEC-selected row (0xEE 0xE0); the encoder writes the IBM code (0xFB 0xFC).
+        line(QStringLiteral("担当=髙橋")).bytes = platform::cp932::encode(QStringLiteral("担当=")) +
+                                                  QByteArray("\xEE\xE0", 2) +
+                                                  platform::cp932::encode(QStringLiteral("橋"));
+        MixedLine& appended = line(QStringLiteral("メモ=断熱材の件"));
+        appended.bytes = appended.text.toUtf8();
+        appended.end = "\n";
+    }
+    return out;
+}
+} // namespace
+
+const std::vector<MixedTextForm>& mixedTextForms()
+{
+    static const std::vector<MixedTextForm> forms{
+        {"UTF-8 with its mark, two lines pasted from Shift-JIS", WrittenSet::Utf8Marked, true},
+        {"Shift-JIS, a UTF-8 line appended with LF", WrittenSet::ShiftJis, true},
+        {"wholly Shift-JIS", WrittenSet::ShiftJis, false},
+        {"wholly UTF-8 with its mark", WrittenSet::Utf8Marked, false},
+    };
+    return forms;
+}
+
+QStringList mixedTextLines()
+{
+    return {QStringLiteral("[QZsrk.INF]月岡精機"),
+            QStringLiteral("データフォルダ=/home/u/帆布"),
+            QStringLiteral("ヘッダ=帆布の出願動向"),
+            QStringLiteral("サーバアドレス１=192.168.10.20"),
+            QStringLiteral("PatTranser=C:\\翻訳\\bin\\patej4.exe"),
+            QStringLiteral("ファミリー=/home/u/帆布/台帳.csv,/home/u/帆布/先月.htm,/home/u/帆布/今月.htm,月岡"),
+            QStringLiteral("除霜メモ=冷媒管の件"),
+            QStringLiteral("担当=髙橋"),
+            QStringLiteral("HyperLink=10100001"),
+            QStringLiteral("QzpWebAb=10"),
+            QStringLiteral("メモ=断熱材の件")};
+}
+
+QByteArray mixedText(const MixedTextForm& form)
+{
+    QByteArray out = form.set == WrittenSet::Utf8Marked ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (const MixedLine& l : mixedLines(form)) out += l.bytes + l.end;
+    return out;
+}
+
+QByteArray mixedLineBytes(const MixedTextForm& form, const QString& line)
+{
+    const std::vector<MixedLine> held = mixedLines(form);
+    const auto found = std::find_if(held.begin(), held.end(), [&](const MixedLine& l) { return l.text == line; });
+    return found != held.end() ? found->bytes : QByteArray();
+}
+
+QByteArray mixedTextWrittenBack(const MixedTextForm& form, const QStringList& lines)
+{
+    const QStringList held = mixedTextLines();
+    QByteArray out = form.set == WrittenSet::Utf8Marked ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (const QString& text : lines) {
+        if (held.contains(text)) out += mixedLineBytes(form, text);
+        else out += form.set == WrittenSet::Utf8Marked ? text.toUtf8() : platform::cp932::encode(text);
+        out += "\r\n";
+    }
+    return out;
+}
+
 } // namespace tovrin::test::forms

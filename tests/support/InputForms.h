@@ -363,6 +363,29 @@ const std::vector<WrittenTextForm>& writtenTextForms();
 // The lines as the form writes them, each ended by its line end.
 QByteArray writtenText(const WrittenTextForm& form, const QStringList& lines);
 
+// A settings file whose lines are not all in the set it is read in, as users' tools leave one:
+// UTF-8 with its mark holding two lines pasted from the old Shift-JIS file (the translator's path
+// among them); Shift-JIS holding a line in the NEC-selected IBM codes, to which a shell appended a
+// UTF-8 line with LF (`echo 'メモ=断熱材の件' >> QZsrk.INF`); as controls, the same lines wholly
+// in Shift-JIS and wholly in UTF-8 with its mark, CR LF.
+struct MixedTextForm {
+    const char* name;
+    WrittenSet set; // the file's own: ShiftJis or Utf8Marked
+    bool mixed;     // false: a control
+};
+const std::vector<MixedTextForm>& mixedTextForms();
+// The lines of those files as their writers meant them: print name, data folder, header, first
+// server, translator, family line, two memos, a person in charge, the hyperlink builder's and the
+// abstracts window's choices.
+QStringList mixedTextLines();
+QByteArray mixedText(const MixedTextForm& form);
+// The bytes the form's file holds one of those lines in, its line end left out.
+QByteArray mixedLineBytes(const MixedTextForm& form, const QString& line);
+// What a writer that keeps every line it does not change leaves of the form's file, given the
+// lines as they should now stand: a line of the file with the bytes the file holds it in, any
+// other in the file's set; every line ended by CR LF, the mark kept.
+QByteArray mixedTextWrittenBack(const MixedTextForm& form, const QStringList& lines);
+
 // The form's name for a row's message.
 QString formName(const char* name);
 

@@ -3,7 +3,6 @@
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/FileRead.h"
-#include "platform/FileReplace.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/SettingsFile.h"
@@ -129,11 +128,13 @@ void HyprLink::load()
     m_textWhole = shared::ui::fillTakenBackBox(m_text1, m_textNote, s.LinkSourceText, kTextTooLong);
     m_text2->setPlainText(guideText());
 
-    using shared::settings::readLineValue;
-    if (auto v = readLineValue(s.ProgramFolder, kServer1Key)) s.ServerAddress = *v;
-    if (auto v = readLineValue(s.ProgramFolder, kServer2Key)) s.ServerAddress2 = *v;
-    if (auto v = readLineValue(s.ProgramFolder, kCgiKey)) s.PatentWebCgiServer = *v;
+    // Each value from the last line of its key, as every reader of the file takes it.
     const auto settings = shared::settings::read(s.ProgramFolder);
+    if (settings) {
+        if (auto v = settings->value(kServer1Key)) s.ServerAddress = *v;
+        if (auto v = settings->value(kServer2Key)) s.ServerAddress2 = *v;
+        if (auto v = settings->value(kCgiKey)) s.PatentWebCgiServer = *v;
+    }
     const QString setting = settings ? HyperLinkSettingFrom(settings->lines()) : QString();
 
     m_option[5]->setEnabled(s.ServerAddress.size() >= 10);
@@ -179,8 +180,7 @@ void HyprLink::okClicked()
     // Without a settings file the choice is kept in a new one holding only its line.
     if (rewrite == shared::settings::RewriteResult::NotRead &&
         platform::findFileNoCase(s.ProgramFolder, shared::settings::kFileName).isEmpty())
-        platform::writeTextLines(shared::settings::filePath(s.ProgramFolder), {kHyperLinkKey + HyperLinkValue(c)},
-                                 nullptr, platform::LinkRule::Follow);
+        shared::settings::create(s.ProgramFolder, {kHyperLinkKey + HyperLinkValue(c)});
 
     const LinkRun run =
         BuildNumberLinks(s.LinkSourceText, c, {s.ServerAddress, s.ServerAddress2, s.PatentWebCgiServer});

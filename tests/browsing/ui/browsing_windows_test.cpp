@@ -716,15 +716,18 @@ TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
     browsing::ui::registerWindows(ts.windows);
     auto& s = ts.state();
     s.ProgramFolder = dir.path();
+    // Of two lines of a key the later counts, as for every reader of the file.
     dir.writeLines(QStringLiteral("QZsrk.INF"),
-                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("Hyperlink=1001011"),
-                    QStringLiteral("サーバアドレス１=192.168.10.20"), QStringLiteral("サーバアドレス２=short")});
+                   {QStringLiteral("[QZsrk.INF]"), QStringLiteral("サーバアドレス１=192.168.99.99"),
+                    QStringLiteral("Hyperlink=1001011"), QStringLiteral("サーバアドレス１=192.168.10.20"),
+                    QStringLiteral("サーバアドレス２=short")});
     ts.clipboard.setText(QStringLiteral("特開平5-123456"));
     ts.windows.show(QStringLiteral("HyprLink"));
     auto* w = ts.windows.find(QStringLiteral("HyprLink"));
     ASSERT_TRUE(w);
     for (int k = 1; k <= 7; ++k)
         EXPECT_FALSE(w->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(k))->isChecked()) << k;
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("192.168.10.20"));
     EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("Option5"))->isEnabled());
     EXPECT_FALSE(w->findChild<QRadioButton*>(QStringLiteral("Option6"))->isEnabled());
     qobject_cast<QWidget*>(w)->grab().save(QStringLiteral("/tmp/browsing-HyprLink.png"));
@@ -740,32 +743,44 @@ TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
 }
 
 // A settings file a user wrote anew in an editor: the servers are read from it, and "ＯＫ" writes
-// its choice line back in the file's own set, every other line as it read.
+// its choice line back in the file's own set, every other line as it read. One whose lines are not
+// all in one set keeps every other line's bytes.
 TEST(HyprLinkWindow, AnEditedSettingsFileKeepsItsSet)
 {
     using namespace test::forms;
-    const QStringList lines{QStringLiteral("[QZsrk.INF]月岡精機"), QStringLiteral("データフォルダ=/home/u/帆布"),
-                            QStringLiteral("ヘッダ=帆布の出願動向"), QStringLiteral("サーバアドレス１=192.168.10.20"),
-                            QStringLiteral("ホームページ=http://guide.example.org/")};
-    for (const WrittenTextForm& form : writtenTextForms()) {
-        SCOPED_TRACE(form.name);
+    // "ＯＫ" on the file's bytes, links to the first server: what the file holds then.
+    auto ok = [](const QByteArray& file) {
         test::TestSession ts;
         test::TempDir dir;
         browsing::ui::registerWindows(ts.windows);
         ts.state().ProgramFolder = dir.path();
-        const QString path = dir.write(QStringLiteral("QZsrk.INF"), writtenText(form, lines));
+        const QString path = dir.write(QStringLiteral("QZsrk.INF"), file);
         ts.clipboard.setText(QStringLiteral("特開平5-123456"));
         ts.windows.show(QStringLiteral("HyprLink"));
         auto* w = ts.windows.find(QStringLiteral("HyprLink"));
-        ASSERT_TRUE(w);
+        if (!w) return QByteArray();
         EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("Option5"))->isEnabled());
         w->findChild<QRadioButton*>(QStringLiteral("Option2"))->setChecked(true);
         w->findChild<QRadioButton*>(QStringLiteral("Option5"))->setChecked(true);
         ts.dialogs.queue(QStringLiteral("OK"));
         w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("\r\n　*** ハイパーリンク設定完了 ***　\r\n\r\n")});
         EXPECT_EQ(ts.clipboard.text(), QStringLiteral("http://192.168.10.20/pat_www/document?AA93123456/sel.htm-REF "));
-        EXPECT_EQ(test::readAll(path), writtenText({form.name, form.set, "\r\n"},
-                                                   lines + QStringList{QStringLiteral("HyperLink=01001001")}));
+        return test::readAll(path);
+    };
+    const QStringList lines{QStringLiteral("[QZsrk.INF]月岡精機"), QStringLiteral("データフォルダ=/home/u/帆布"),
+                            QStringLiteral("ヘッダ=帆布の出願動向"), QStringLiteral("サーバアドレス１=192.168.10.20"),
+                            QStringLiteral("ホームページ=http://guide.example.org/")};
+    for (const WrittenTextForm& form : writtenTextForms()) {
+        SCOPED_TRACE(form.name);
+        EXPECT_EQ(ok(writtenText(form, lines)), writtenText({form.name, form.set, "\r\n"},
+                                                            lines + QStringList{QStringLiteral("HyperLink=01001001")}));
+    }
+    for (const MixedTextForm& form : mixedTextForms()) {
+        SCOPED_TRACE(form.name);
+        QStringList now = mixedTextLines();
+        now.replaceInStrings(QStringLiteral("HyperLink=10100001"), QStringLiteral("HyperLink=01001001"));
+        EXPECT_EQ(ok(mixedText(form)), mixedTextWrittenBack(form, now));
     }
 }
 

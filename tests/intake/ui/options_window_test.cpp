@@ -4,6 +4,7 @@
 #include "intake/ui/KEISIKI.h"
 #include "intake/ui/Register.h"
 #include "patentweb/Translation.h"
+#include "platform/Cp932.h"
 #include "platform/FileEncoding.h"
 #include "platform/FileRead.h"
 #include "shared/SettingsFile.h"
@@ -261,6 +262,41 @@ TEST_P(OptionsWindowOnEditedSettings, WritesTheFileBackInItsSet)
 }
 INSTANTIATE_TEST_SUITE_P(Forms, OptionsWindowOnEditedSettings,
                          ::testing::Range(size_t(0), test::forms::writtenTextForms().size()));
+
+// "設定" on a settings file whose lines are not all in one set: the lines it carries through or
+// keeps (a translator path and a memo pasted from Shift-JIS, a line in the NEC-selected codes, a
+// UTF-8 line a shell appended) keep their bytes, whatever set the file is read in.
+struct OptionsWindowOnMixedSettings : OptionsWindow, ::testing::WithParamInterface<size_t> {};
+TEST_P(OptionsWindowOnMixedSettings, KeepsTheBytesOfLinesItDoesNotChange)
+{
+    using namespace test::forms;
+    const MixedTextForm& form = mixedTextForms().at(GetParam());
+    SCOPED_TRACE(form.name);
+    // The default file's other options after the form's lines, in its set.
+    QByteArray file = mixedText(form);
+    const QStringList held = mixedTextLines();
+    for (const QString& line : settings::defaultLines(QString(), dir.file(QStringLiteral("data"))).mid(1)) {
+        const QString key = line.left(line.indexOf(u'=') + 1);
+        if (std::none_of(held.begin(), held.end(), [&](const QString& h) { return h.startsWith(key); }))
+            file += (form.set == WrittenSet::ShiftJis ? platform::cp932::encode(line) : line.toUtf8()) + "\r\n";
+    }
+    const QString path = dir.write(S("prog/QZsrk.INF"), file);
+    chooseBatchFolder();
+    open();
+    click("Command1");
+    EXPECT_TRUE(t.dialogs.transcript.empty()) << t.dialogs.messages().join(u'\n').toStdString();
+    const QByteArray after = test::readAll(path);
+    for (const QString& kept :
+         {S("PatTranser=C:\\翻訳\\bin\\patej4.exe"), S("除霜メモ=冷媒管の件"), S("担当=髙橋"), S("メモ=断熱材の件")})
+        EXPECT_TRUE(after.contains("\r\n" + mixedLineBytes(form, kept) + "\r\n")) << kept.toStdString();
+    EXPECT_EQ(after.startsWith("\xEF\xBB\xBF"), form.set == WrittenSet::Utf8Marked);
+}
+INSTANTIATE_TEST_SUITE_P(Forms, OptionsWindowOnMixedSettings, ::testing::ValuesIn([] {
+                             std::vector<size_t> mixed; // the controls are the core test's
+                             for (size_t i = 0; i < test::forms::mixedTextForms().size(); ++i)
+                                 if (test::forms::mixedTextForms()[i].mixed) mixed.push_back(i);
+                             return mixed;
+                         }()));
 
 TEST_F(OptionsWindow, AFolderNameWithALineEndWritesNoSettingsLine)
 {

@@ -82,8 +82,7 @@ TEST(QzpWebAb, RunWritesPagesAndLinks)
     EXPECT_EQ(text->count(QStringLiteral("<HR>\r\n\r\n")), 3); // one empty line after each block
     EXPECT_FALSE(text->contains(QStringLiteral("<HR>\r\n\r\n\r\n")));
     EXPECT_EQ(server.requests.size(), 2);
-    const auto flags = shared::settings::readLineValue(st.ProgramFolder, QStringLiteral("QzpWebAb="));
-    EXPECT_EQ(flags.value_or(QString()), QStringLiteral("10"));
+    EXPECT_EQ(shared::settings::read(st.ProgramFolder)->text(QStringLiteral("QzpWebAb=")), QStringLiteral("10"));
     EXPECT_FALSE(ts.windows.isVisible(QStringLiteral("FileSel")));
 }
 
@@ -131,8 +130,7 @@ TEST(QzpWebAb, SplitFailureStopsWithMessage)
     w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("失敗・・・ErrorCD=5460+")});
     EXPECT_TRUE(ts.programEnd.ended());
-    EXPECT_EQ(shared::settings::readLineValue(st.ProgramFolder, QStringLiteral("QzpWebAb=")).value_or(QString()),
-              QStringLiteral("00"));
+    EXPECT_EQ(shared::settings::read(st.ProgramFolder)->text(QStringLiteral("QzpWebAb=")), QStringLiteral("00"));
 }
 
 namespace {
