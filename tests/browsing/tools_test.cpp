@@ -552,8 +552,7 @@ TEST(NumberLinks, AClauseOfManyNumbersLinksEachInItsPlace)
         QElapsedTimer timer;
         timer.start();
         const LinkRun run = BuildNumberLinks(numbers.join(joint), pick({2, 5}), kServers);
-        // Only a bound far past any machine's time for the run, against one gone astray.
-        EXPECT_LT(timer.elapsed(), 60000);
+        EXPECT_LT(timer.elapsed(), 60000); // a fail-safe against a run that never ends; its speed is the bench's
         EXPECT_EQ(run.status, LinkStatus::Done);
         const auto differ = std::mismatch(run.text.begin(), run.text.end(), expected.begin(), expected.end());
         EXPECT_TRUE(run.text == expected)
