@@ -5,18 +5,20 @@
 // one Morvel record of many lines (its cut and the look for drawings that need a server) against
 // the same record on one line, an abstract of many scripted links (PatWebF's removal of them)
 // against as many links to an address, a page of many attributes in one tag (the page head scan)
-// against the same attributes five to a "<meta", and a record of many image tags before one ">"
-// (the split's look for the clip image) against the same bytes as text. Each is run at three
-// sizes whose pages stay within a core's L2, its plain twin taking more than a millisecond at the
-// largest, and fitted (Complexity): linear in the page's size, a small multiple of the plain
-// page. A page and a download made of line ends (the start window's classification, the
-// applicant statistics' reading) are measured against the same bytes as blanks on one line, as
-// are the statistics and the family run's ledger on "x" and " " lines and the Patent Web print
-// on a page of line ends, of "x" lines and of " " lines. The keyword cleaner on nested "<BR>"s,
-// the memo block's reading on its "<br>"s and the viewer's text box on one-letter lines and on
-// one line without a blank, and the viewer's claims on a line of four letters and a blank run, are
-// measured against the same bytes plain; printed text on a word, a blank run and a word (a number
-// line wrapped, a US abstract justified) against measuring the line once.
+// against the same attributes five to a "<meta", a record of many image tags before one ">"
+// (the split's look for the clip image) against the same bytes as text, and a clause of
+// publications joined by "及び" or "、及び" (the hyperlink builder's link run) against the same
+// numbers parted by "、". Each is run at three sizes whose pages stay within a core's L2, its
+// plain twin taking more than a millisecond at the largest, and fitted (Complexity): linear in
+// the page's size, a small multiple of the plain page. A page and a download made of line ends
+// (the start window's classification, the applicant statistics' reading) are measured against
+// the same bytes as blanks on one line, as are the statistics and the family run's ledger on
+// "x" and " " lines and the Patent Web print on a page of line ends, of "x" lines and of " "
+// lines. The keyword cleaner on nested "<BR>"s, the memo block's reading on its "<br>"s and the
+// viewer's text box on one-letter lines and on one line without a blank, and the viewer's claims
+// on a line of four letters and a blank run, are measured against the same bytes plain; printed
+// text on a word, a blank run and a word (a number line wrapped, a US abstract justified) against
+// measuring the line once.
 #include "citation/FamilyReport.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
@@ -39,6 +41,7 @@
 #include "shared/SharedState.h"
 #include "statistics/ApplicantYearStats.h"
 #include "browsing/MemoBlock.h"
+#include "browsing/NumberLinks.h"
 #include "keywords/KeywordExtraction.h"
 #include "viewer/DocumentHeading.h"
 #include "viewer/ViewerLayout.h"
@@ -131,6 +134,14 @@ QByteArray attributePage(qint64 n, bool plain = false)
                          : "><head><meta charset=utf-8></head><body>x</body></html>");
 }
 
+// A clause of `n` publications joined by `joint` ("及び", "、及び"; the yardstick "、").
+QString numberClause(qint64 n, const QString& joint)
+{
+    QStringList numbers;
+    for (qint64 i = 0; i < n; ++i) numbers << QStringLiteral("特開2009-%1号公報").arg(400000 + i);
+    return numbers.join(joint);
+}
+
 // Each routine on a hostile page (the row) and on its plain twin (the yardstick), `plain` telling.
 void tagsScan(benchmark::State& state, bool plain)
 {
@@ -215,6 +226,20 @@ void pageHead(benchmark::State& state, bool plain)
 }
 void BM_PageHeadTags(benchmark::State& state) { pageHead(state, true); }
 void BM_PageHeadAttributes(benchmark::State& state) { pageHead(state, false); }
+
+// The link run of the hyperlink builder (URLs to the first in-house server) over a clause.
+void linkClause(benchmark::State& state, const QString& joint)
+{
+    const QString text = numberClause(state.range(0), joint);
+    browsing::LinkChoices choices{};
+    choices[2] = choices[5] = true;
+    const browsing::LinkServers servers{QStringLiteral("192.168.10.20"), {}, {}};
+    for (auto _ : state) benchmark::DoNotOptimize(browsing::BuildNumberLinks(text, choices, servers));
+    state.SetComplexityN(state.range(0));
+}
+void BM_LinkClauseParted(benchmark::State& state) { linkClause(state, QStringLiteral("、")); }
+void BM_LinkClauseJoined(benchmark::State& state) { linkClause(state, QStringLiteral("及び")); }
+void BM_LinkClauseAndJoined(benchmark::State& state) { linkClause(state, QStringLiteral("、及び")); }
 
 // A file of `mb` megabytes of `fill` after a head line, with one record line after them; made
 // once a run.
@@ -478,6 +503,9 @@ BENCHMARK(BM_AddressLinks)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMi
 BENCHMARK(BM_ScriptedLinks)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SplitImageTagText)->Arg(3000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SplitImageTags)->Arg(3000)->Arg(6000)->Arg(12000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LinkClauseParted)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LinkClauseJoined)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LinkClauseAndJoined)->Arg(125)->Arg(250)->Arg(500)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PageHeadTags)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PageHeadAttributes)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 

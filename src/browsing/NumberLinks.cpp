@@ -393,34 +393,52 @@ bool hasDigits(const Unscanned& rest, qsizetype d, qsizetype groupsEnd, int want
     return count >= wanted;
 }
 
-const QStringList& numberKeywords()
+// What a number's keyword tells of it: a Japanese kind word, "特許" (a country's patent after the
+// country's name), or the letters of a Western number.
+enum class NumberKind { Japanese, Patent, Us, Ep, Wo };
+
+bool isWestern(NumberKind kind) { return kind == NumberKind::Us || kind == NumberKind::Ep || kind == NumberKind::Wo; }
+
+struct NumberKeyword {
+    QString word;
+    NumberKind kind;
+};
+
+// Tried in this order at each place: "実用新案" before "実案".
+const std::vector<NumberKeyword>& numberKeywords()
 {
-    static const QStringList keywords = {QStringLiteral("特開"), QStringLiteral("特公"), QStringLiteral("特許"),
-                                         QStringLiteral("実開"), QStringLiteral("実公"), QStringLiteral("実用新案"),
-                                         QStringLiteral("実案"), QStringLiteral("US"),   QStringLiteral("EP"),
-                                         QStringLiteral("WO"),   QStringLiteral("再表"), QStringLiteral("特表"),
-                                         QStringLiteral("実表")};
+    using enum NumberKind;
+    static const std::vector<NumberKeyword> keywords = {
+        {QStringLiteral("特開"), Japanese}, {QStringLiteral("特公"), Japanese}, {QStringLiteral("特許"), Patent},
+        {QStringLiteral("実開"), Japanese}, {QStringLiteral("実公"), Japanese}, {QStringLiteral("実用新案"), Japanese},
+        {QStringLiteral("実案"), Japanese}, {QStringLiteral("US"), Us},         {QStringLiteral("EP"), Ep},
+        {QStringLiteral("WO"), Wo},         {QStringLiteral("再表"), Japanese}, {QStringLiteral("特表"), Japanese},
+        {QStringLiteral("実表"), Japanese}};
     return keywords;
 }
-constexpr int kFirstWestern = 7; // "US", "EP", "WO"
-constexpr int kLastWestern = 9;
+
+// Whether a Western keyword inside a Latin word before its digits ("SUS304") is sought.
+enum class KeywordInWord {
+    IsText,      // passed over: no number starts there
+    PartsClause, // found: it is text, yet it parts the clause as a number would
+};
 
 struct NumberStart {
     qsizetype keyAt = -1; // where its keyword stands in `rest`; -1: no number
-    int which = -1;       // the keyword
-    QString country;      // "US" or "EP" for "米国特許…" and "欧州特許…", whose name starts the number
+    NumberKind kind = NumberKind::Japanese;
+    QString country; // "US" or "EP" for "米国特許…" and "欧州特許…", whose name starts the number
     qsizetype at() const { return country.isEmpty() ? keyAt : keyAt - 2; }
 };
 
 // The first number whose keyword stands from `from` up to `limit` in `rest` (`out` holds the text
 // before it). It moves nothing, so the same rule finds the next number to link and tells whether
-// another begins inside a number's clause. With `wordsToo`, a keyword inside a Latin word before a
-// digit ("SUS304") counts as well: it is text, yet it parts the clause as a number would, so the
-// words around it stay text rather than going into the number before it.
+// another begins inside a number's clause; there a keyword inside a Latin word before a digit
+// ("SUS304") counts as well (`KeywordInWord::PartsClause`), so the words around it stay text
+// rather than going into the number before it.
 NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype from, qsizetype limit,
-                            bool wordsToo = false)
+                            KeywordInWord inWordKeys)
 {
-    const QStringList& keywords = numberKeywords();
+    const auto& keywords = numberKeywords();
     // The character `back` places before position p of `rest`.
     const auto charBefore = [&](qsizetype p, qsizetype back) -> char16_t {
         const qsizetype i = p - back;
@@ -431,23 +449,23 @@ NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype
     for (qsizetype p = from; p < limit; ++p) {
         const char16_t ch = rest.at(p);
         if (ch != u'特' && ch != u'実' && ch != u'U' && ch != u'E' && ch != u'W' && ch != u'再') continue;
-        int which = -1;
-        for (int k = 0; k < keywords.size() && which < 0; ++k)
-            if (rest.startsWithAt(p, keywords[k])) which = k;
-        if (which < 0) continue;
-        const qsizetype after = p + keywords[which].size();
-        if (which >= kFirstWestern && which <= kLastWestern) {
+        const auto key = std::find_if(keywords.begin(), keywords.end(),
+                                      [&](const NumberKeyword& k) { return rest.startsWithAt(p, k.word); });
+        if (key == keywords.end()) continue;
+        const NumberKind kind = key->kind;
+        const qsizetype after = p + key->word.size();
+        if (isWestern(kind)) {
             // "USB", "EPO", "WORD", "NETWORK" and "EPR" are text, and the search goes on behind
             // their third letter; "R" opens a number only as a reissue's "USRE" before its digits.
             const auto at = [&](qsizetype i) { return i < rest.size() ? rest.at(i) : u'\0'; };
             qsizetype digits = after;
-            if (which == kFirstWestern && at(after) == u'R' && at(after + 1) == u'E') digits += 2;
+            if (kind == NumberKind::Us && at(after) == u'R' && at(after + 1) == u'E') digits += 2;
             // Right after a Latin letter the keyword is inside a word ("SUS304", "STEP1") unless a
             // number of five digits or more follows ("US5612074AEP0823576A1").
             const bool inWord = isLatinLetter(charBefore(p, 1));
             if (!isDigit(at(digits)) ||
-                (inWord && !wordsToo &&
-                 !hasDigits(rest, digits, which == kFirstWestern ? groupedDigitsEnd(rest, p) : -1, 5))) {
+                (inWord && inWordKeys == KeywordInWord::IsText &&
+                 !hasDigits(rest, digits, kind == NumberKind::Us ? groupedDigitsEnd(rest, p) : -1, 5))) {
                 p = after;
                 continue;
             }
@@ -465,15 +483,15 @@ NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype
         }
         // "特許" after a country's name is that country's patent: "米国" and "欧州" are linked as US
         // and EP numbers, "日本国" as a Japanese one, any other ("中国特許…") is left as it stands.
-        NumberStart found{p, which, {}};
+        NumberStart found{p, kind, {}};
         const bool japan = charBefore(p, 2) == u'本' && charBefore(p, 3) == u'日';
-        if (which == 2 && charBefore(p, 1) == u'国' && !japan) {
+        if (kind == NumberKind::Patent && charBefore(p, 1) == u'国' && !japan) {
             if (charBefore(p, 2) != u'米') {
                 p += 1;
                 continue;
             }
             found.country = QStringLiteral("US");
-        } else if (which == 2 && charBefore(p, 1) == u'州' && charBefore(p, 2) == u'欧') {
+        } else if (kind == NumberKind::Patent && charBefore(p, 1) == u'州' && charBefore(p, 2) == u'欧') {
             found.country = QStringLiteral("EP");
         }
         return found;
@@ -611,7 +629,7 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
     // many numbers is scanned for its end once. -1: none.
     qsizetype clauseEndFromBack = -1;
     for (;;) {
-        const NumberStart found = findNumberStart(out, rest, 0, rest.size());
+        const NumberStart found = findNumberStart(out, rest, 0, rest.size(), KeywordInWord::IsText);
         if (found.keyAt < 0) break;
         qsizetype start = found.at();
         if (start < 0) {
@@ -623,7 +641,7 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
         }
         // A US number written in groups of three is read whole, shown as written and linked
         // without its commas; every other comma parts numbers.
-        const bool us = found.which == kFirstWestern || found.country == QLatin1String("US");
+        const bool us = found.kind == NumberKind::Us || found.country == QLatin1String("US");
         const qsizetype groupsEnd = us ? groupedDigitsEnd(rest, start) : -1;
         // No separator stands between a number that begins in the clause and the clause's end.
         const qsizetype knownEnd = clauseEndFromBack >= 0 ? rest.size() - clauseEndFromBack : -1;
@@ -639,7 +657,7 @@ LinkRun BuildNumberLinks(const QString& source, const LinkChoices& c, const Link
         // when another begins in the clause, this one ends at its first Japanese character after
         // its digits, or where the other begins. The words between stay text.
         if (digit < end) {
-            const NumberStart next = findNumberStart(out, rest, digit + 1, end, true);
+            const NumberStart next = findNumberStart(out, rest, digit + 1, end, KeywordInWord::PartsClause);
             if (next.keyAt >= 0) {
                 qsizetype cut = digit + 1;
                 while (cut < next.at() && rest.at(cut) < u'あ') ++cut;

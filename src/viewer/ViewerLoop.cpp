@@ -66,16 +66,12 @@ QString deletePrompt(int count)
 // The report after the deletion: how many folders went to the trash, and each one that stayed.
 QString deletionReport(const DeletionResult& r)
 {
-    constexpr qsizetype kNamesShown = 20;
-    QString text = QStringLiteral("「不要」データのフォルダ") + QString::number(r.removed) +
-                   QStringLiteral("件をごみ箱へ移しました。");
+    const QString text = QStringLiteral("「不要」データのフォルダ") + QString::number(r.removed) +
+                         QStringLiteral("件をごみ箱へ移しました。");
     if (r.failed.isEmpty()) return text;
-    text += QStringLiteral("\n\nごみ箱へ移せなかったため，次のフォルダは削除していません（") +
-            QString::number(r.failed.size()) + QStringLiteral("件）：");
-    for (qsizetype i = 0; i < r.failed.size() && i < kNamesShown; ++i) text += QStringLiteral("\n") + r.failed[i];
-    if (r.failed.size() > kNamesShown)
-        text += QStringLiteral("\nほか") + QString::number(r.failed.size() - kNamesShown) + QStringLiteral("件");
-    return text;
+    return text + QStringLiteral("\n\n") +
+           jobrunner::NamedEntriesText(QStringLiteral("ごみ箱へ移せなかったため，次のフォルダは削除していません"),
+                                       r.failed);
 }
 
 // Leading digits of a jump answer; a large number is held just past the end.

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace tovrin;
@@ -528,35 +530,34 @@ TEST(NumberLinks, WordsHoldingAKeywordStayText)
     expectLinkRows(cases);
 }
 
-// One clause of many publications joined by "及び", with no separator, is read in time that grows
-// as its length does, as the same numbers joined by "、及び" are: the run looks for a clause's end
-// once, not once for each of its numbers.
-TEST(NumberLinks, AClauseOfManyNumbersCostsItsLength)
+// One clause of many publications joined by "及び", with no separator, links every number in its
+// place, as the same numbers joined by "、及び" do: each number ends at its first Japanese letter
+// past its digits, the words between stay text, and the last keeps its whole label. (Its time
+// against the clause's length is measured in bench/run-scans.)
+TEST(NumberLinks, AClauseOfManyNumbersLinksEachInItsPlace)
 {
-    const auto clause = [](int count, const QString& joint) {
-        QStringList numbers;
-        for (int i = 0; i < count; ++i) numbers << QStringLiteral("特開2009-%1号公報").arg(400000 + i);
-        return numbers.join(joint);
-    };
-    // The best of three runs, so that a pause of the machine does not count.
-    const auto bestTime = [](const QString& text, int links) {
-        qint64 best = -1;
-        for (int k = 0; k < 3; ++k) {
-            QElapsedTimer timer;
-            timer.start();
-            const LinkRun run = BuildNumberLinks(text, pick({2, 5}), kServers);
-            const qint64 spent = timer.nsecsElapsed();
-            EXPECT_EQ(run.text.count(QStringLiteral("/pat_www/document?AA09")), links);
-            if (best < 0 || spent < best) best = spent;
-        }
-        return best;
+    constexpr int kCount = 8000;
+    const auto url = [](int i) {
+        return QStringLiteral("http://192.168.10.20/pat_www/document?AA09%1/sel.htm-REF ").arg(400000 + i);
     };
     for (const QString joint : {QStringLiteral("及び"), QStringLiteral("、及び")}) {
         SCOPED_TRACE(joint.toStdString());
-        const qint64 small = bestTime(clause(2000, joint), 2000);
-        const qint64 large = bestTime(clause(8000, joint), 8000);
-        // Four times the clause: about four times the time (sixteen times when quadratic).
-        EXPECT_LT(large, 8 * small) << small << " ns, " << large << " ns";
+        QStringList numbers;
+        for (int i = 0; i < kCount; ++i) numbers << QStringLiteral("特開2009-%1号公報").arg(400000 + i);
+        const bool parted = joint.startsWith(u'、');
+        QString expected;
+        for (int i = 0; i < kCount - 1; ++i)
+            expected += url(i) + (parted ? QStringLiteral("､及び") : QStringLiteral("号公報及び"));
+        expected += url(kCount - 1);
+        QElapsedTimer timer;
+        timer.start();
+        const LinkRun run = BuildNumberLinks(numbers.join(joint), pick({2, 5}), kServers);
+        EXPECT_LT(timer.elapsed(), 60000); // a fail-safe against a run that never ends; its speed is the bench's
+        EXPECT_EQ(run.status, LinkStatus::Done);
+        const auto differ = std::mismatch(run.text.begin(), run.text.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(run.text == expected)
+            << "from letter " << differ.first - run.text.begin() << ": "
+            << QStringView(differ.first, run.text.end()).left(200).toString().toStdString();
     }
 }
 

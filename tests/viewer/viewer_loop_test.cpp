@@ -405,12 +405,32 @@ TEST_F(ViewerLoopTest, DeletionAsksWithTheCountThenEndsKeepingTheWorkFiles)
     EXPECT_TRUE(QFileInfo::exists(folders[1] + QStringLiteral("/bij")));
     EXPECT_TRUE(QFileInfo(folders[2]).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(moved + QStringLiteral("/bij")));
-    const QString report = ts.dialogs.transcript.back().text;
-    EXPECT_TRUE(report.startsWith(QStringLiteral("「不要」データのフォルダ1件をごみ箱へ移しました。")));
-    EXPECT_TRUE(report.contains(QStringLiteral("次のフォルダは削除していません（1件）：\n") + folders[2]));
+    EXPECT_EQ(ts.dialogs.transcript.back().text,
+              QStringLiteral("「不要」データのフォルダ1件をごみ箱へ移しました。\n\n"
+                             "ごみ箱へ移せなかったため，次のフォルダは削除していません（1件）：\n") +
+                  folders[2]);
     EXPECT_TRUE(loop->ended());
     EXPECT_EQ(display.unloads, 1);
     EXPECT_TRUE(QFileInfo::exists(program.file(QStringLiteral("sortdt.txt"))));
+}
+
+TEST_F(ViewerLoopTest, DeletionReportNamesTwentyFoldersThatStayedAndCountsTheRest)
+{
+    test::TempDir home;
+    const test::TrashHome trash(home.path());
+    startWith(23, [](int, DocFolderBuilder& d) { d.mark(QStringLiteral("1")); });
+    // Every document but the first is a link to a folder elsewhere, which stays.
+    for (int i = 1; i < 23; ++i) {
+        const QString moved = batch.file(QStringLiteral("elsewhere%1").arg(i));
+        ASSERT_TRUE(QDir().rename(folders[i], moved));
+        ASSERT_TRUE(QFile::link(moved, folders[i]));
+    }
+    ts.dialogs.queue({QStringLiteral("OK"), QStringLiteral("OK")});
+    EXPECT_TRUE(loop->deleteUnneeded());
+    QString expected = QStringLiteral("「不要」データのフォルダ1件をごみ箱へ移しました。\n\n"
+                                      "ごみ箱へ移せなかったため，次のフォルダは削除していません（22件）：");
+    for (int i = 1; i <= 20; ++i) expected += QStringLiteral("\n") + folders[i];
+    EXPECT_EQ(ts.dialogs.transcript.back().text, expected + QStringLiteral("\nほか2件"));
 }
 
 TEST_F(ViewerLoopTest, DeletionWithNothingMarkedLeavesTheViewerRunning)
