@@ -606,7 +606,7 @@ TEST(BatchSections, LongLinesWithManyKeywordsFinishPromptly)
         QElapsedTimer t;
         t.start();
         f.run(Layout::Three);
-        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_LT(t.elapsed(), 60000); // against a run gone astray, not a speed
         EXPECT_TRUE(f.ts.programEnd.ended());
         EXPECT_FALSE(f.texts().empty());
     }

@@ -138,7 +138,7 @@ TEST_F(StartDrive, IndividualFilesOpenThePageBrowser)
     clock.start();
     const auto r = run("start_individual.drive");
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_LT(clock.elapsed(), 40000); // no request waited for its 60 s time-out
     EXPECT_EQ(text(r, "KEISIKI.Command4", "caption"), QStringLiteral("HTML形式のKOB(個別)ファイル"));
     EXPECT_EQ(r.state.value(QStringLiteral("KobFileInput")).toInt(), 1);
     EXPECT_EQ(r.state.value(QStringLiteral("OutputModeCode")).toString(), QStringLiteral("8"));

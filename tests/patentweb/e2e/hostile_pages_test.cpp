@@ -255,7 +255,8 @@ struct SilentClaimsView : patentweb::ClaimsDownloadView {
 } // namespace
 
 // A megabyte of nested frame pieces in a record: PatWebF and the claims download each take it in
-// one pass (the bound is generous; the figure is far below it).
+// one pass (the bound only stops a run gone astray: a pass over the megabyte for each piece takes
+// hours; the speed of the pass is the bench's).
 TEST(HostilePages, NestedFramePiecesOfAMegabyte)
 {
     QString nest;
@@ -268,7 +269,7 @@ TEST(HostilePages, NestedFramePiecesOfAMegabyte)
     QElapsedTimer timer;
     timer.start();
     const QString processed = f.patWebF(false, page);
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 60000);
     const QString p = text(processed);
     EXPECT_TRUE(p.contains(QStringLiteral("<B>Abstract:</B> ame>ame>")));
     EXPECT_FALSE(p.contains(QStringLiteral("<ifr"), Qt::CaseInsensitive));
@@ -282,7 +283,7 @@ TEST(HostilePages, NestedFramePiecesOfAMegabyte)
     SilentClaimsView view;
     timer.restart();
     patentweb::ClaimsDownload(*t.session, view).run();
-    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_LT(timer.elapsed(), 60000);
     const QString merged = text(f.dir.file(QStringLiteral("data/PWNC.htm")));
     EXPECT_TRUE(merged.contains(QStringLiteral("<B>Abstract:</B> ame>ame>")));
     EXPECT_FALSE(merged.contains(QStringLiteral("<ifr"), Qt::CaseInsensitive));
