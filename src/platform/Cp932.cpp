@@ -80,6 +80,13 @@ const int32_t* encodeTable()
 int encodeChar(char16_t c) { return encodeTable()[c]; }
 } // namespace
 
+char16_t letterOfCode(unsigned char lead, unsigned char trail)
+{
+    if (!isLead(lead) || !isTrail(trail)) return 0;
+    const char16_t c = doubleTable()[leadIndex(lead) * 256 + trail];
+    return c == kUnmapped && !(lead == 0x81 && trail == 0x45) ? 0 : c;
+}
+
 QString decode(const QByteArray& bytes)
 {
     const char16_t* table = doubleTable();

@@ -26,6 +26,8 @@ qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf = false);
 namespace plain {
 qsizetype encodeInto(QStringView text, char* out, bool crBeforeLoneLf = false);
 }
+// The letter of the double-byte code `lead` `trail`; 0 when the bytes are no mapped code.
+char16_t letterOfCode(unsigned char lead, unsigned char trail);
 // True when every character of text has a code in CP932.
 bool canEncode(const QString& text);
 // True when every character of text comes back as itself from encode() then decode(): what

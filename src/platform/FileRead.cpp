@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 #include "FileEncoding.h"
+#include "LineReadings.h"
 #include "Utf8Check.h"
 
 #include <QDir>
@@ -376,21 +377,29 @@ std::optional<QString> readTextFile(const QString& path, qint64 bound, Refusal* 
 
 namespace {
 
-QStringList splitCp932Lines(const QByteArray& bytes)
+// The one walk of a text's bytes by lines: take(from, size) for each line of data[from, end), the
+// empty ones too; CR LF, LF or CR ends a line (never part of a double-byte code nor of a UTF-8
+// sequence), a final line end adds no empty line. Stops when take returns false.
+template <typename Take> void forEachByteLine(const char* data, qsizetype from, qsizetype end, Take take)
 {
-    // Each line decoded from the bytes on its own: CR and LF are never part of a double-byte
-    // code, so the lines are those of the decoded text, without holding that text whole.
-    QStringList lines;
-    const char* data = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype start = from;
+    for (qsizetype i = from; i < end; ++i) {
         if (data[i] != '\r' && data[i] != '\n') continue;
-        lines.append(cp932::decode(QByteArray::fromRawData(data + start, i - start)));
-        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+        if (!take(start, i - start)) return;
+        if (data[i] == '\r' && i + 1 < end && data[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < n) lines.append(cp932::decode(QByteArray::fromRawData(data + start, n - start)));
+    if (start < end) take(start, end - start);
+}
+
+QStringList splitCp932Lines(const QByteArray& bytes)
+{
+    QStringList lines;
+    const char* data = bytes.constData();
+    forEachByteLine(data, 0, bytes.size(), [&](qsizetype from, qsizetype size) {
+        lines.append(cp932::decode(QByteArray::fromRawData(data + from, size)));
+        return true;
+    });
     return lines;
 }
 
@@ -487,24 +496,16 @@ int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& visit)
     bool going = true;
     // An empty line is only counted; a line that holds a character is decoded for the visitor and dropped.
     if (!encoding || *encoding == QStringConverter::Utf8) {
-        // Each line decoded from its own bytes (CR and LF are never part of a double-byte code
-        // nor of a UTF-8 sequence).
         const bool utf8 = encoding.has_value();
-        const auto take = [&](const char* at, qsizetype n) {
+        const char* data = bytes.constData();
+        forEachByteLine(data, mark, end, [&](qsizetype from, qsizetype n) {
             ++count;
             if (n > 0)
-                going = visit(utf8 ? QString::fromUtf8(at, n) : cp932::decode(QByteArray::fromRawData(at, n)), count);
-        };
-        const char* data = bytes.constData();
-        const qsizetype n = end;
-        qsizetype start = mark;
-        for (qsizetype i = mark; i < n && going; ++i) {
-            if (data[i] != '\r' && data[i] != '\n') continue;
-            take(data + start, i - start);
-            if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-        if (going && start < n) take(data + start, n - start);
+                going = visit(utf8 ? QString::fromUtf8(data + from, n)
+                                   : cp932::decode(QByteArray::fromRawData(data + from, n)),
+                              count);
+            return going;
+        });
         return count;
     }
     // UTF-16, whose line ends are no single bytes: decoded whole, its lines handed out as views.
@@ -525,53 +526,92 @@ std::optional<int> forEachTableLine(const QString& path, const TableLineVisitor&
     return forEachTableLine(*bytes, line);
 }
 
-void forEachLineWithBytesIn(const QByteArray& bytes, TableSet set,
-                            const std::function<bool(const QString&, QByteArrayView)>& visit)
+namespace {
+// How a line valid in both sets is read in a file without a mark that holds a line invalid as UTF-8.
+enum class Verdict : uchar { Ascii, Utf8, Cp932, Tie };
+} // namespace
+
+TableSet forEachLineInItsSet(const QByteArray& bytes, qsizetype end,
+                             const std::function<bool(const QString&, QByteArrayView)>& visit)
 {
+    const TableSet set = tableSetOf(bytes);
+    const char* data = bytes.constData();
     if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) {
         // Its line ends are no single bytes: decoded whole, its lines cut from the text.
         QStringDecoder decode(set == TableSet::Utf16LE ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        const QString text = decode(QByteArrayView(bytes).sliced(2));
+        const QString text = decode(QByteArrayView(bytes).first(end).sliced(2));
         cp932::forEachLine(text, [&visit](QStringView line) { return visit(line.toString(), {}); });
-        return;
+        return set;
     }
-    // CR and LF are never part of a double-byte code nor of a UTF-8 sequence: each line is
-    // decoded from its own bytes.
-    const bool utf8 = set != TableSet::Cp932;
-    const char* data = bytes.constData();
-    const qsizetype n = bytes.size();
-    const auto take = [&](qsizetype from, qsizetype size) {
+    const auto take = [&](qsizetype from, qsizetype size, bool utf8) {
         const QByteArrayView line(data + from, size);
         return visit(utf8 ? QString::fromUtf8(line) : cp932::decode(QByteArray::fromRawData(data + from, size)), line);
     };
-    qsizetype start = set == TableSet::Utf8Marked ? 3 : 0;
-    for (qsizetype i = start; i < n; ++i) {
-        if (data[i] != '\r' && data[i] != '\n') continue;
-        if (!take(start, i - start)) return;
-        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
-        start = i + 1;
+    const auto ascii = [](QByteArrayView line) {
+        return std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; });
+    };
+    if (set == TableSet::Utf8Marked) {
+        // The program writes its UTF-8 files with the mark: every line valid UTF-8 is UTF-8.
+        forEachByteLine(data, 3, end, [&](qsizetype from, qsizetype size) {
+            return take(from, size, QByteArrayView(data + from, size).isValidUtf8());
+        });
+        return set;
     }
-    if (start < n) take(start, n - start);
+    if (set == TableSet::Utf8) {
+        // Valid UTF-8 throughout, as an editor saves it: UTF-8, but for a line that reads as a
+        // script no Japanese list holds where its CP932 reading holds none.
+        forEachByteLine(data, 0, end, [&](qsizetype from, qsizetype size) {
+            const QByteArrayView line(data + from, size);
+            return take(from, size, ascii(line) || !foreignOnlyInUtf8(line));
+        });
+        return set;
+    }
+    // Any other file: a line valid in one set only is read in it; one valid in both is weighed,
+    // the reading less like Japanese text losing, a tie going to the set most lines valid in one
+    // set only are in (CP932 when as many). A line valid in neither is CP932.
+    std::vector<Verdict> verdicts;
+    qsizetype utf8Only = 0, cp932Only = 0;
+    forEachByteLine(data, 0, end, [&](qsizetype from, qsizetype size) {
+        const QByteArrayView line(data + from, size);
+        if (ascii(line)) {
+            verdicts.push_back(Verdict::Ascii);
+            return true;
+        }
+        const LineReadings r = weighReadings(line);
+        utf8Only += r.utf8 && !r.cp932;
+        cp932Only += r.cp932 && !r.utf8;
+        verdicts.push_back(!r.utf8 ? Verdict::Cp932
+                           : !r.cp932 || r.utf8Weight < r.cp932Weight ? Verdict::Utf8
+                           : r.utf8Weight > r.cp932Weight             ? Verdict::Cp932
+                                                                      : Verdict::Tie);
+        return true;
+    });
+    const bool utf8Shown = utf8Only > cp932Only;
+    size_t i = 0;
+    forEachByteLine(data, 0, end, [&](qsizetype from, qsizetype size) {
+        const Verdict v = verdicts[i++];
+        return take(from, size, v == Verdict::Utf8 || (v == Verdict::Tie && utf8Shown));
+    });
+    return utf8Shown ? TableSet::Utf8 : TableSet::Cp932;
 }
 
-void forEachLineIn(const QByteArray& bytes, TableSet set, const std::function<bool(const QString&)>& visit)
+LinesInSet linesInSet(const QByteArray& bytes)
 {
-    forEachLineWithBytesIn(bytes, set, [&visit](const QString& line, QByteArrayView) { return visit(line); });
+    LinesInSet read;
+    read.set = forEachLineInItsSet(bytes, bytes.size(), [&read](const QString& line, QByteArrayView raw) {
+        read.lines << line;
+        read.bytes << raw.toByteArray();
+        return true;
+    });
+    if (read.set == TableSet::Utf16LE || read.set == TableSet::Utf16BE) read.bytes.clear();
+    return read;
 }
 
 std::optional<LinesInSet> readLinesInSet(const QString& path, qint64 bound, Refusal* refused)
 {
     const auto bytes = readFileBytes(path, bound, refused);
     if (!bytes) return std::nullopt;
-    LinesInSet read;
-    read.set = tableSetOf(*bytes);
-    const bool whole = read.set == TableSet::Utf16LE || read.set == TableSet::Utf16BE;
-    forEachLineWithBytesIn(*bytes, read.set, [&read, whole](const QString& line, QByteArrayView raw) {
-        read.lines << line;
-        if (!whole) read.bytes << raw.toByteArray();
-        return true;
-    });
-    return read;
+    return linesInSet(*bytes);
 }
 
 TableLines tableLines(const QByteArray& bytes)
@@ -587,28 +627,11 @@ TableLines tableLines(const QByteArray& bytes)
 
 int forEachTableLineInItsOwnSet(const QByteArray& bytes, const TableLineVisitor& visit)
 {
-    const TableSet set = tableSetOf(bytes);
-    if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) return forEachTableLine(bytes, visit);
-    // CR and LF are never part of a double-byte code nor of a UTF-8 sequence: each line's bytes
-    // are judged and decoded on their own.
-    const char* data = bytes.constData();
-    const qsizetype n = tableEndIn(bytes, set);
     int count = 0;
-    bool going = true;
-    const auto take = [&](qsizetype from, qsizetype size) {
+    forEachLineInItsSet(bytes, tableEnd(bytes), [&](const QString& line, QByteArrayView) {
         ++count;
-        if (size == 0) return;
-        const QByteArray line = QByteArray::fromRawData(data + from, size);
-        going = visit(QByteArrayView(line).isValidUtf8() ? QString::fromUtf8(line) : cp932::decode(line), count);
-    };
-    qsizetype start = set == TableSet::Utf8Marked ? 3 : 0;
-    for (qsizetype i = start; i < n && going; ++i) {
-        if (data[i] != '\r' && data[i] != '\n') continue;
-        take(start, i - start);
-        if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (going && start < n) take(start, n - start);
+        return line.isEmpty() || visit(line, count);
+    });
     return count;
 }
 

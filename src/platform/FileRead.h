@@ -178,23 +178,32 @@ TableSet tableSetOf(const QByteArray& bytes);
 // 0x1A after the last letter); else at their size. A 0x1A inside the table is part of its line.
 qsizetype tableEnd(const QByteArray& bytes);
 
-// The lines of text bytes in `set` (tableSetOf), its byte order mark dropped, each handed to
-// `line`, the empty ones too (CR LF, LF or CR ends a line; a final line end adds no empty line);
-// stops when `line` returns false. Nothing is cut at a 0x1A: the file of a user's text is no table.
-void forEachLineIn(const QByteArray& bytes, TableSet set, const std::function<bool(const QString&)>& line);
-// The same lines, each with the bytes it was decoded from (its line end and the mark left out); in
-// UTF-16, decoded whole, the bytes are empty.
-void forEachLineWithBytesIn(const QByteArray& bytes, TableSet set,
-                            const std::function<bool(const QString&, QByteArrayView)>& line);
-// A file of ours that a user may write anew in an editor (the settings file): its lines, empty ones
-// kept, in the set tableSetOf finds, and that set, for a writer that keeps it; nullopt when the
-// file cannot be read. Each line's bytes too (none in UTF-16), so that a writer puts a line it does
-// not change back as it was, whatever set that line is in.
+// A text file of ours that a user may also keep in an editor (the keyword lists, the settings file,
+// the attachment note, qzuser.txt) is read line by line, each line in the set it was written in:
+// it may gain a line from a shell in UTF-8 or one pasted from an old Shift-JIS file. A UTF-16 file
+// is read whole by its mark. With a UTF-8 mark, a line of valid UTF-8 is UTF-8, any other CP932.
+// Without a mark, a file of valid UTF-8 (as a Linux editor saves it) is UTF-8 but for a line that
+// reads as a script no Japanese list holds while its CP932 reading holds none
+// (foreignOnlyInUtf8); in any other file a line valid in one set only is read in it, one valid in
+// both is weighed (weighReadings: the reading less like Japanese text loses; a tie goes to the
+// set most of the file's lines valid in one set only are in, CP932 when as many), one valid in
+// neither is CP932. A line of ASCII reads alike in both. Each line is handed to `line` with the
+// bytes it was read from (its line end and the mark left out; none in UTF-16), the empty ones too
+// (CR LF, LF or CR ends a line; a final line end adds no empty line), up to `end`; the reading stops
+// when `line` returns false. Returns the set the file shows: its mark, else UTF-8 when every line
+// is valid UTF-8 and one is not ASCII or when more lines are valid in UTF-8 only than in CP932
+// only, else CP932 (the set a writer writes its own lines in).
+TableSet forEachLineInItsSet(const QByteArray& bytes, qsizetype end,
+                             const std::function<bool(const QString&, QByteArrayView)>& line);
+// Such a file's lines, empty ones kept, each with its bytes, and the set it shows, for a writer
+// that keeps every line it does not change as it was.
 struct LinesInSet {
     QStringList lines;
     TableSet set = TableSet::Cp932;
     QList<QByteArray> bytes;
 };
+LinesInSet linesInSet(const QByteArray& bytes);
+// The same read from a file; nullopt when it cannot be read.
 std::optional<LinesInSet> readLinesInSet(const QString& path, qint64 bound = kDefaultReadBound,
                                          Refusal* refused = nullptr);
 
@@ -214,11 +223,8 @@ int forEachTableLine(const QByteArray& bytes, const TableLineVisitor& line);
 // The lines of a table in hand kept whole (a head of a file).
 TableLines tableLines(const QByteArray& bytes);
 
-// As forEachTableLine, but each line of a file without a UTF-16 mark in the set its own bytes
-// are valid in: a list kept in an editor may gain a line from a shell or an old file. A line that
-// is valid UTF-8 is UTF-8, any other CP932 (a line of ASCII reads alike in both), with a UTF-8
-// mark or without one; a UTF-16 file is read whole by its mark. A file wholly in one set reads
-// as forEachTableLine reads it, but for a CP932 line whose bytes happen to be valid UTF-8.
+// As forEachTableLine, but each line in the set it was written in (forEachLineInItsSet): the
+// keyword lists, which the keyword window writes and a user may keep in an editor.
 std::optional<int> forEachTableLineInItsOwnSet(const QString& path, const TableLineVisitor& line,
                                                qint64 bound = readBound(FileKind::Table), Refusal* refused = nullptr);
 int forEachTableLineInItsOwnSet(const QByteArray& bytes, const TableLineVisitor& line);

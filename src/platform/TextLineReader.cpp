@@ -193,7 +193,7 @@ std::optional<QStringList> readFirstWrittenLines(const QString& path, int count,
         }
     }
     QStringList lines;
-    forEachLineIn(bytes, tableSetOf(bytes), [&lines, count](const QString& line) {
+    forEachLineInItsSet(bytes, bytes.size(), [&lines, count](const QString& line, QByteArrayView) {
         if (count >= 0 && lines.size() >= count) return false;
         lines << line;
         return true;

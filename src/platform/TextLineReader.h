@@ -59,9 +59,9 @@ bool forEachTextLine(const QString& path, const std::function<bool(const QString
                      qint64 bound = kDefaultReadBound, Refusal* refused = nullptr);
 
 // The first `count` lines (every line when `count` is negative) of a text a user writes in an
-// editor (the attachment note, the user help), read no further than those lines: by its byte
-// order mark (UTF-8, UTF-16), else as UTF-8 when the lines read are valid UTF-8 holding a letter
-// beyond ASCII, else as CP932 (tableSetOf). CR LF, LF or CR ends a line; empty lines are kept.
+// editor (the attachment note, the user help), read no further than those lines, each line in the
+// set it was written in as those lines show it (forEachLineInItsSet). CR LF, LF or CR ends a line;
+// empty lines are kept.
 // nullopt when the file cannot be read.
 std::optional<QStringList> readFirstWrittenLines(const QString& path, int count, qint64 bound = kDefaultReadBound,
                                                  Refusal* refused = nullptr);

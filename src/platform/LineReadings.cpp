@@ -1,0 +1,194 @@
+#include "LineReadings.h"
+
+#include "Cp932.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tovrin::platform {
+
+namespace {
+
+constexpr uint8_t kLight = 1, kMedium = 3, kHeavy = 8;
+// A letter's entry: its weight in the low four bits, and what it is.
+constexpr uint8_t kWeight = 0x0F, kIdeograph = 0x10, kLetter = 0x20, kForeign = 0x80;
+// A CP932 double-byte code that is none.
+constexpr uint8_t kNoCode = 0xFF;
+
+bool isLead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+int leadIndex(uint8_t b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + 31; }
+bool isAsciiLetter(uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+bool isControl(uint32_t c) { return (c < 0x20 && c != '\t') || c == 0x7F || (c >= 0x80 && c <= 0x9F); }
+
+// The weight of a CP932 double-byte code by where it stands in the code page.
+uint8_t codeWeight(unsigned code)
+{
+    if ((code >= 0x839F && code <= 0x83D6) || (code >= 0x8440 && code <= 0x8491)) return kMedium; // Greek, Cyrillic
+    if (code >= 0x989F && code <= 0xEAFC) return kLight;                                          // second level
+    if ((code >= 0xED40 && code <= 0xEEFC) || (code >= 0xFA40 && code <= 0xFC4B)) return kLight; // IBM kanji
+    if (code >= 0xF040 && code <= 0xF9FC) return kHeavy;                                          // user-defined
+    return 0;
+}
+
+struct Tables {
+    std::vector<uint8_t> letters = std::vector<uint8_t>(0x10000, kHeavy); // by UTF-16 unit
+    std::vector<uint8_t> codes = std::vector<uint8_t>(60 * 256, kNoCode);  // by CP932 code
+    std::array<uint8_t, 128> ascii{};
+};
+
+const Tables& tables()
+{
+    static const Tables t = [] {
+        Tables t;
+        auto range = [&t](uint32_t from, uint32_t to, uint8_t entry) {
+            for (uint32_t c = from; c <= to; ++c) t.letters[c] = entry;
+        };
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isLead(uint8_t(lead))) continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                const char16_t c = cp932::letterOfCode(uchar(lead), uchar(trail));
+                if (!c) continue;
+                const uint8_t w = codeWeight(lead << 8 | trail);
+                t.codes[size_t(leadIndex(uint8_t(lead)) * 256 + trail)] = w;
+                // A letter of two codes (an NEC and an IBM one) weighs as the lighter.
+                t.letters[c] = std::min<uint8_t>(t.letters[c] & kWeight, w);
+            }
+        }
+        for (uint32_t c = 0; c < 0x80; ++c) {
+            t.ascii[c] = isControl(c) ? kHeavy : 0;
+            t.letters[c] = isControl(c) ? kHeavy | kForeign : isAsciiLetter(uint8_t(c)) ? kLetter : 0;
+        }
+        range(0xFF61, 0xFF9F, kLight);                // half-width katakana
+        range(0x00A0, 0x00BF, kMedium);               // Latin-1 signs
+        range(0x00C0, 0x024F, kMedium | kLetter);     // accented Latin
+        range(0x1E00, 0x1EFF, kMedium | kLetter);
+        range(0x0370, 0x04FF, kMedium | kLetter);     // Greek, Cyrillic
+        range(0x0080, 0x009F, kHeavy | kForeign);     // control codes
+        range(0x0250, 0x02AF, kHeavy | kForeign);     // IPA
+        range(0x0300, 0x036F, kHeavy | kForeign);     // combining marks, unless after a letter
+        range(0x0530, 0x058F, kHeavy | kForeign);     // Armenian
+        range(0x0590, 0x05FF, kHeavy | kForeign);     // Hebrew
+        range(0x0600, 0x06FF, kHeavy | kForeign);     // Arabic
+        range(0x0700, 0x074F, kHeavy | kForeign);     // Syriac
+        range(0x0750, 0x077F, kHeavy | kForeign);     // Arabic
+        range(0x0780, 0x07BF, kHeavy | kForeign);     // Thaana
+        range(0x07C0, 0x07FF, kHeavy | kForeign);     // N'Ko
+        range(0x08A0, 0x08FF, kHeavy | kForeign);     // Arabic
+        range(0xFB1D, 0xFDFF, kHeavy | kForeign);     // Hebrew and Arabic forms
+        range(0xFE70, 0xFEFE, kHeavy | kForeign);
+        range(0x3400, 0x4DBF, kHeavy | kForeign | kIdeograph); // CJK Extension A
+        for (uint32_t c = 0x4E00; c <= 0x9FFF; ++c) t.letters[c] |= kIdeograph;
+        for (uint32_t c = 0xF900; c <= 0xFAFF; ++c) t.letters[c] |= kIdeograph;
+        return t;
+    }();
+    return t;
+}
+
+// Walks the UTF-8 letters of `line`, each with its table entry (a combining mark after a letter
+// weighs as an accented letter); false when the bytes are no valid UTF-8.
+template <typename Letter> bool forEachUtf8Letter(QByteArrayView line, const Tables& t, Letter letter)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(line.data());
+    const auto* const e = p + line.size();
+    bool afterLetter = false;
+    auto cont = [](uint8_t b) { return (b & 0xC0) == 0x80; };
+    while (p < e) {
+        const uint8_t b = *p;
+        uint32_t c;
+        int n;
+        if (b < 0x80) {
+            c = b, n = 1;
+        } else if (b < 0xC2) {
+            return false;
+        } else if (b < 0xE0) {
+            if (e - p < 2 || !cont(p[1])) return false;
+            c = uint32_t(b & 0x1F) << 6 | (p[1] & 0x3F), n = 2;
+        } else if (b < 0xF0) {
+            if (e - p < 3 || !cont(p[1]) || !cont(p[2])) return false;
+            c = uint32_t(b & 0x0F) << 12 | uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F), n = 3;
+            if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        } else if (b < 0xF5) {
+            if (e - p < 4 || !cont(p[1]) || !cont(p[2]) || !cont(p[3])) return false;
+            c = uint32_t(b & 0x07) << 18 | uint32_t(p[1] & 0x3F) << 12 | uint32_t(p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+            n = 4;
+            if (c < 0x10000 || c > 0x10FFFF) return false;
+        } else {
+            return false;
+        }
+        uint8_t entry = c < 0x10000 ? t.letters[c] : kHeavy;
+        if (c >= 0x0300 && c <= 0x036F && afterLetter) entry = kMedium | kLetter;
+        afterLetter = entry & kLetter;
+        letter(c, entry);
+        p += n;
+    }
+    return true;
+}
+
+// Walks the CP932 reading of `line`, adding up its weight; false when the bytes are no valid CP932.
+bool weighCp932(QByteArrayView line, const Tables& t, int& weight)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(line.data());
+    const auto* const e = p + line.size();
+    bool afterKana = false, afterLetter = false;
+    int w = 0;
+    while (p < e) {
+        const uint8_t b = *p;
+        if (b < 0x80) {
+            const bool letter = isAsciiLetter(b);
+            w += t.ascii[b] + (afterKana && letter ? kHeavy : 0);
+            afterKana = false, afterLetter = letter;
+            ++p;
+        } else if (b >= 0xA1 && b <= 0xDF) {
+            w += kLight + (afterLetter ? kHeavy : 0);
+            afterKana = true, afterLetter = false;
+            ++p;
+        } else {
+            if (!isLead(b) || e - p < 2) return false;
+            const uint8_t entry = t.codes[size_t(leadIndex(b) * 256 + p[1])];
+            if (entry == kNoCode) return false;
+            w += entry;
+            afterKana = afterLetter = false;
+            p += 2;
+        }
+    }
+    weight = w;
+    return true;
+}
+
+bool cp932Valid(QByteArrayView line, const Tables& t)
+{
+    int unused = 0;
+    return weighCp932(line, t, unused);
+}
+
+} // namespace
+
+LineReadings weighReadings(QByteArrayView line)
+{
+    const Tables& t = tables();
+    LineReadings r;
+    int w = 0;
+    bool afterIdeograph = false;
+    r.utf8 = forEachUtf8Letter(line, t, [&](uint32_t c, uint8_t entry) {
+        w += (entry & kWeight) + (afterIdeograph && c >= 0x40 && c <= 0x7E ? kHeavy : 0);
+        afterIdeograph = entry & kIdeograph;
+    });
+    if (r.utf8) r.utf8Weight = w;
+    r.cp932 = r.utf8 ? weighCp932(line, t, r.cp932Weight) : cp932Valid(line, t);
+    return r;
+}
+
+bool foreignOnlyInUtf8(QByteArrayView line)
+{
+    const Tables& t = tables();
+    bool foreign = false, control = false;
+    forEachUtf8Letter(line, t, [&](uint32_t c, uint8_t entry) {
+        foreign |= (entry & kForeign) != 0;
+        control |= c < 0x80 && t.ascii[c] != 0;
+    });
+    // A control code reads alike in both sets.
+    return foreign && !control && cp932Valid(line, t);
+}
+
+} // namespace tovrin::platform

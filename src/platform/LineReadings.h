@@ -1,0 +1,27 @@
+#pragma once
+// The two readings of a line of bytes, UTF-8 and CP932: whether each is valid and how little each
+// looks like Japanese text, for a reader that must tell which set a line was written in.
+#include <QByteArrayView>
+
+namespace tovrin::platform {
+
+// What a reading holds that Japanese text seldom does, added up: second-level kanji and half-width
+// katakana weigh light; Greek, Cyrillic and accented Latin more; letters CP932 lacks, the scripts
+// no Japanese list holds (foreignScript) and two shapes most: an ideograph followed directly by a
+// byte of 0x40-0x7E in the UTF-8 reading (a CP932 letter's second byte left behind), a half-width
+// katakana against a Latin letter in the CP932 reading (a UTF-8 accented letter cut in two).
+struct LineReadings {
+    bool utf8 = false;  // valid UTF-8
+    bool cp932 = false; // valid CP932: every double-byte code mapped, none of 0x80, 0xA0, 0xFD-0xFF
+    int utf8Weight = 0; // of a valid reading only
+    int cp932Weight = 0;
+};
+// Both readings of the line; the CP932 one weighed only when the line is valid UTF-8 as well.
+LineReadings weighReadings(QByteArrayView line);
+
+// Whether a line of valid UTF-8 reads, as UTF-8, as a letter no Japanese list holds while it is
+// valid CP932 and its CP932 reading holds none: Hebrew, Arabic, Syriac, Armenian, Thaana, N'Ko,
+// IPA, a combining mark after no letter, a control code, CJK Extension A.
+bool foreignOnlyInUtf8(QByteArrayView line);
+
+} // namespace tovrin::platform
