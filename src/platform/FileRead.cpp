@@ -580,7 +580,7 @@ TableSet forEachLineInItsSet(const QByteArray& bytes, qsizetype end,
         const LineReadings r = weighReadings(line);
         utf8Only += r.utf8 && !r.cp932;
         cp932Only += r.cp932 && !r.utf8;
-        verdicts.push_back(!r.utf8 ? Verdict::Cp932
+        verdicts.push_back(!r.utf8                                    ? Verdict::Cp932
                            : !r.cp932 || r.utf8Weight < r.cp932Weight ? Verdict::Utf8
                            : r.utf8Weight > r.cp932Weight             ? Verdict::Cp932
                                                                       : Verdict::Tie);

@@ -26,14 +26,14 @@ uint8_t codeWeight(unsigned code)
 {
     if ((code >= 0x839F && code <= 0x83D6) || (code >= 0x8440 && code <= 0x8491)) return kMedium; // Greek, Cyrillic
     if (code >= 0x989F && code <= 0xEAFC) return kLight;                                          // second level
-    if ((code >= 0xED40 && code <= 0xEEFC) || (code >= 0xFA40 && code <= 0xFC4B)) return kLight; // IBM kanji
+    if ((code >= 0xED40 && code <= 0xEEFC) || (code >= 0xFA40 && code <= 0xFC4B)) return kLight;  // IBM kanji
     if (code >= 0xF040 && code <= 0xF9FC) return kHeavy;                                          // user-defined
     return 0;
 }
 
 struct Tables {
     std::vector<uint8_t> letters = std::vector<uint8_t>(0x10000, kHeavy); // by UTF-16 unit
-    std::vector<uint8_t> codes = std::vector<uint8_t>(60 * 256, kNoCode);  // by CP932 code
+    std::vector<uint8_t> codes = std::vector<uint8_t>(60 * 256, kNoCode); // by CP932 code
     std::array<uint8_t, 128> ascii{};
 };
 
@@ -59,23 +59,23 @@ const Tables& tables()
             t.ascii[c] = isControl(c) ? kHeavy : 0;
             t.letters[c] = isControl(c) ? kHeavy | kForeign : isAsciiLetter(uint8_t(c)) ? kLetter : 0;
         }
-        range(0xFF61, 0xFF9F, kLight);                // half-width katakana
-        range(0x00A0, 0x00BF, kMedium);               // Latin-1 signs
-        range(0x00C0, 0x024F, kMedium | kLetter);     // accented Latin
+        range(0xFF61, 0xFF9F, kLight);            // half-width katakana
+        range(0x00A0, 0x00BF, kMedium);           // Latin-1 signs
+        range(0x00C0, 0x024F, kMedium | kLetter); // accented Latin
         range(0x1E00, 0x1EFF, kMedium | kLetter);
-        range(0x0370, 0x04FF, kMedium | kLetter);     // Greek, Cyrillic
-        range(0x0080, 0x009F, kHeavy | kForeign);     // control codes
-        range(0x0250, 0x02AF, kHeavy | kForeign);     // IPA
-        range(0x0300, 0x036F, kHeavy | kForeign);     // combining marks, unless after a letter
-        range(0x0530, 0x058F, kHeavy | kForeign);     // Armenian
-        range(0x0590, 0x05FF, kHeavy | kForeign);     // Hebrew
-        range(0x0600, 0x06FF, kHeavy | kForeign);     // Arabic
-        range(0x0700, 0x074F, kHeavy | kForeign);     // Syriac
-        range(0x0750, 0x077F, kHeavy | kForeign);     // Arabic
-        range(0x0780, 0x07BF, kHeavy | kForeign);     // Thaana
-        range(0x07C0, 0x07FF, kHeavy | kForeign);     // N'Ko
-        range(0x08A0, 0x08FF, kHeavy | kForeign);     // Arabic
-        range(0xFB1D, 0xFDFF, kHeavy | kForeign);     // Hebrew and Arabic forms
+        range(0x0370, 0x04FF, kMedium | kLetter); // Greek, Cyrillic
+        range(0x0080, 0x009F, kHeavy | kForeign); // control codes
+        range(0x0250, 0x02AF, kHeavy | kForeign); // IPA
+        range(0x0300, 0x036F, kHeavy | kForeign); // combining marks, unless after a letter
+        range(0x0530, 0x058F, kHeavy | kForeign); // Armenian
+        range(0x0590, 0x05FF, kHeavy | kForeign); // Hebrew
+        range(0x0600, 0x06FF, kHeavy | kForeign); // Arabic
+        range(0x0700, 0x074F, kHeavy | kForeign); // Syriac
+        range(0x0750, 0x077F, kHeavy | kForeign); // Arabic
+        range(0x0780, 0x07BF, kHeavy | kForeign); // Thaana
+        range(0x07C0, 0x07FF, kHeavy | kForeign); // N'Ko
+        range(0x08A0, 0x08FF, kHeavy | kForeign); // Arabic
+        range(0xFB1D, 0xFDFF, kHeavy | kForeign); // Hebrew and Arabic forms
         range(0xFE70, 0xFEFE, kHeavy | kForeign);
         range(0x3400, 0x4DBF, kHeavy | kForeign | kIdeograph); // CJK Extension A
         for (uint32_t c = 0x4E00; c <= 0x9FFF; ++c) t.letters[c] |= kIdeograph;
