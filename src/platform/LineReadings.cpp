@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace tovrin::platform {
@@ -25,9 +26,10 @@ bool isControl(uint32_t c) { return (c < 0x20 && c != '\t') || c == 0x7F || (c >
 uint8_t codeWeight(unsigned code)
 {
     if ((code >= 0x839F && code <= 0x83D6) || (code >= 0x8440 && code <= 0x8491)) return kMedium; // Greek, Cyrillic
-    if (code >= 0x989F && code <= 0xEAFC) return kLight;                                          // second level
-    if ((code >= 0xED40 && code <= 0xEEFC) || (code >= 0xFA40 && code <= 0xFC4B)) return kLight;  // IBM kanji
-    if (code >= 0xF040 && code <= 0xF9FC) return kHeavy;                                          // user-defined
+    if (code >= 0x81B8 && code <= 0x81FC) return kLight; // signs of sets, logic and music
+    if (code >= 0x989F && code <= 0xEAFC) return kLight; // second level
+    if ((code >= 0xED40 && code <= 0xEEFC) || (code >= 0xFA40 && code <= 0xFC4B)) return kLight; // IBM kanji
+    if (code >= 0xF040 && code <= 0xF9FC) return kHeavy;                                         // user-defined
     return 0;
 }
 
@@ -78,8 +80,11 @@ const Tables& tables()
         range(0xFB1D, 0xFDFF, kHeavy | kForeign); // Hebrew and Arabic forms
         range(0xFE70, 0xFEFE, kHeavy | kForeign);
         range(0x3400, 0x4DBF, kHeavy | kForeign | kIdeograph); // CJK Extension A
-        for (uint32_t c = 0x4E00; c <= 0x9FFF; ++c) t.letters[c] |= kIdeograph;
-        for (uint32_t c = 0xF900; c <= 0xFAFF; ++c) t.letters[c] |= kIdeograph;
+        // Where a CP932 letter's second byte is left behind (0x40-0x7E), the UTF-8 reading of
+        // its first byte and the letter before is an ideograph or a sign of these blocks.
+        for (const auto& [from, to] :
+             {std::pair{0x2010u, 0x2BFFu}, {0x3100u, 0x33FFu}, {0x4E00u, 0x9FFFu}, {0xF900u, 0xFAFFu}})
+            for (uint32_t c = from; c <= to; ++c) t.letters[c] |= kIdeograph;
         return t;
     }();
     return t;

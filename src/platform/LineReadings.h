@@ -5,11 +5,12 @@
 
 namespace tovrin::platform {
 
-// What a reading holds that Japanese text seldom does, added up: second-level kanji and half-width
-// katakana weigh light; Greek, Cyrillic and accented Latin more; letters CP932 lacks, the scripts
-// no Japanese list holds (foreignScript) and two shapes most: an ideograph followed directly by a
-// byte of 0x40-0x7E in the UTF-8 reading (a CP932 letter's second byte left behind), a half-width
-// katakana against a Latin letter in the CP932 reading (a UTF-8 accented letter cut in two).
+// What a reading holds that Japanese text seldom does, added up: second-level kanji, half-width
+// katakana and the signs of sets and logic weigh light; Greek, Cyrillic and accented Latin more;
+// letters CP932 lacks, the scripts no Japanese list holds (foreignOnlyInUtf8) and two shapes most:
+// an ideograph or a sign (arrows, box drawing, enclosed letters) followed directly by a byte of
+// 0x40-0x7E in the UTF-8 reading (a CP932 letter's second byte left behind), a half-width katakana
+// against a Latin letter in the CP932 reading (a UTF-8 accented letter cut in two).
 struct LineReadings {
     bool utf8 = false;  // valid UTF-8
     bool cp932 = false; // valid CP932: every double-byte code mapped, none of 0x80, 0xA0, 0xFD-0xFF
