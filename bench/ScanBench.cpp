@@ -18,7 +18,9 @@
 // viewer's text box on one-letter lines and on one line without a blank, and the viewer's claims
 // on a line of four letters and a blank run, are measured against the same bytes plain; printed
 // text on a word, a blank run and a word (a number line wrapped, a US abstract justified) against
-// measuring the line once.
+// measuring the line once. The reader of the keyword lists and the settings file, each line in its
+// set, on lines valid in both sets (weighed, or looked at for scripts no list holds) against the
+// table reader on the same bytes.
 #include "citation/FamilyReport.h"
 #include "patentweb/ClaimsDownload.h"
 #include "patentweb/HtmlFile.h"
@@ -35,6 +37,7 @@
 #include "platform/FontMap.h"
 #include "viewer/ClaimsText.h"
 #include "platform/Cp932.h"
+#include "platform/FileRead.h"
 #include "platform/PageText.h"
 #include "searchweb/MorvelRecord.h"
 #include "shared/HtmlTag.h"
@@ -362,6 +365,38 @@ void BM_PatWebPrintLineEnds(benchmark::State& state) { printPatentWeb(state, "\n
 void BM_PatWebPrintXLines(benchmark::State& state) { printPatentWeb(state, "x\n"); }
 void BM_PatWebPrintBlankLines(benchmark::State& state) { printPatentWeb(state, " \n"); }
 
+// `mb` MB of keyword lines whose CP932 bytes are valid UTF-8 as well (罐詰, ﾗｲﾅｰ, 筐体型, 閾値), in
+// CP932 with CR LF: after the unneeded marker, a line valid in CP932 only, every line is weighed;
+// without it the bytes are valid UTF-8 throughout and every line is looked at for the scripts no
+// list holds (and taken back as CP932).
+const QByteArray& bothSetLines(qint64 mb, bool marker)
+{
+    static std::map<std::pair<qint64, bool>, QByteArray> made;
+    QByteArray& bytes = made[{mb, marker}];
+    if (!bytes.isEmpty()) return bytes;
+    const QByteArray unit = platform::cp932::encode(QStringLiteral("罐詰,\r\nﾗｲﾅｰ,\r\n筐体型,\r\n閾値,\r\n"));
+    if (marker) bytes = platform::cp932::encode(QStringLiteral("/不要語/\r\n"));
+    bytes += unit.repeated((mb << 20) / unit.size());
+    return bytes;
+}
+
+void linesRead(benchmark::State& state, bool ownSet, bool marker)
+{
+    const QByteArray& bytes = bothSetLines(state.range(0), marker);
+    const platform::TableLineVisitor visit = [](const QString& line, int) {
+        benchmark::DoNotOptimize(line.size());
+        return true;
+    };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ownSet ? platform::forEachTableLineInItsOwnSet(bytes, visit)
+                                        : platform::forEachTableLine(bytes, visit));
+    state.SetComplexityN(state.range(0));
+}
+void BM_TableReadBothSets(benchmark::State& state) { linesRead(state, false, false); }
+void BM_OwnSetsBothSets(benchmark::State& state) { linesRead(state, true, false); }
+void BM_TableReadWeighed(benchmark::State& state) { linesRead(state, false, true); }
+void BM_OwnSetsWeighed(benchmark::State& state) { linesRead(state, true, true); }
+
 } // namespace
 
 // The keyword analysis's cleaner, the memo block's reading and the viewer's text box on texts of
@@ -491,6 +526,10 @@ BENCHMARK(BM_PatWebPrintBlanks)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMil
 BENCHMARK(BM_PatWebPrintLineEnds)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PatWebPrintXLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PatWebPrintBlankLines)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TableReadBothSets)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OwnSetsBothSets)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TableReadWeighed)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_OwnSetsWeighed)->Arg(16)->Arg(32)->Arg(64)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ClosedTags)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_UnclosedTags)->Arg(4000)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_RecordsWithSeparators)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();

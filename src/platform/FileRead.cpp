@@ -531,10 +531,11 @@ namespace {
 enum class Verdict : uchar { Ascii, Utf8, Cp932, Tie };
 } // namespace
 
-TableSet forEachLineInItsSet(const QByteArray& bytes, qsizetype end,
-                             const std::function<bool(const QString&, QByteArrayView)>& visit)
+namespace {
+// forEachLineInItsSet for a file whose set tableSetOf has found.
+template <typename Visit>
+TableSet walkLinesInTheirSets(const QByteArray& bytes, TableSet set, qsizetype end, Visit visit)
 {
-    const TableSet set = tableSetOf(bytes);
     const char* data = bytes.constData();
     if (set == TableSet::Utf16LE || set == TableSet::Utf16BE) {
         // Its line ends are no single bytes: decoded whole, its lines cut from the text.
@@ -594,6 +595,13 @@ TableSet forEachLineInItsSet(const QByteArray& bytes, qsizetype end,
     });
     return utf8Shown ? TableSet::Utf8 : TableSet::Cp932;
 }
+} // namespace
+
+TableSet forEachLineInItsSet(const QByteArray& bytes, qsizetype end,
+                             const std::function<bool(const QString&, QByteArrayView)>& visit)
+{
+    return walkLinesInTheirSets(bytes, tableSetOf(bytes), end, visit);
+}
 
 LinesInSet linesInSet(const QByteArray& bytes)
 {
@@ -628,7 +636,8 @@ TableLines tableLines(const QByteArray& bytes)
 int forEachTableLineInItsOwnSet(const QByteArray& bytes, const TableLineVisitor& visit)
 {
     int count = 0;
-    forEachLineInItsSet(bytes, tableEnd(bytes), [&](const QString& line, QByteArrayView) {
+    const TableSet set = tableSetOf(bytes);
+    walkLinesInTheirSets(bytes, set, tableEndIn(bytes, set), [&](const QString& line, QByteArrayView) {
         ++count;
         return line.isEmpty() || visit(line, count);
     });

@@ -1,8 +1,10 @@
 #include "platform/Cp932.h"
 #include "platform/FileRead.h"
+#include "platform/LineReadings.h"
 #include "platform/PageText.h"
 #include "platform/TextLineReader.h"
 #include "support/HostileFiles.h"
+#include "support/TechnicalWords.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -242,6 +244,101 @@ TEST(TableLines, EachLineInItsOwnSet)
                                                     [&seen](const QString&, int number) { return ++seen, number < 3; }),
               3);
     EXPECT_EQ(seen, 2);
+}
+
+// A line valid in both sets is read in the set its file shows, unless that reading is plainly no
+// Japanese text and the other is: a Shift-JIS list the program wrote keeps "罐詰" (whose bytes
+// read in UTF-8 as "㣋l") and "ﾗｲﾅｰ" (Hebrew and "Ű"), a UTF-8 line appended to it stays UTF-8
+// though its bytes are valid Shift-JIS too, and a file of valid UTF-8 keeps its accented Latin,
+// Greek, Cyrillic and simplified Chinese. The set the file shows is what a writer writes in.
+TEST(TableLines, ALineValidInBothSetsIsReadInTheSetItWasWrittenIn)
+{
+    const auto sjis = [](const QString& t) { return platform::cp932::encode(t); };
+    const auto utf8 = [](const QString& t) { return t.toUtf8(); };
+    const QString marker = QStringLiteral("/不要語/騒音,"), tin = QStringLiteral("罐詰,"),
+                  liner = QStringLiteral("ﾗｲﾅｰ,"), threshold = QStringLiteral("閾値,"), board = QStringLiteral("基板,");
+    ASSERT_TRUE(QByteArrayView(sjis(tin)).isValidUtf8());
+    ASSERT_TRUE(QByteArrayView(sjis(liner)).isValidUtf8());
+    ASSERT_EQ(platform::cp932::encode(platform::cp932::decode(utf8(board))), utf8(board)); // valid Shift-JIS too
+    using platform::TableSet;
+    const struct {
+        const char* form;
+        QByteArray bytes;
+        QStringList expected;
+        TableSet shown;
+    } cases[] = {
+        {"Shift-JIS, as the program writes a list",
+         sjis(tin + "\r\n" + liner + "\r\n" + threshold + "\r\n" + marker + "\r\n"),
+         {tin, liner, threshold, marker},
+         TableSet::Cp932},
+        {"Shift-JIS, the one-line form",
+         sjis(tin + liner + "\r\n/不要語/" + threshold + "\r\n"),
+         {tin + liner, QStringLiteral("/不要語/") + threshold},
+         TableSet::Cp932},
+        {"Shift-JIS, a UTF-8 line appended with LF",
+         sjis(tin + "\r\n" + marker + "\r\n") + utf8(board + "\n"),
+         {tin, marker, board},
+         TableSet::Cp932},
+        {"UTF-8 of a Linux editor",
+         utf8(QStringLiteral("Düse,\nΩメータ,\nКабель,\n电路,\n基板,\n")),
+         {QStringLiteral("Düse,"), QStringLiteral("Ωメータ,"), QStringLiteral("Кабель,"), QStringLiteral("电路,"),
+          board},
+         TableSet::Utf8},
+        {"UTF-8, a Shift-JIS line of valid UTF-8 bytes",
+         utf8(QStringLiteral("電極,\n")) + sjis(liner + "\n" + tin + "\n"),
+         {QStringLiteral("電極,"), liner, tin},
+         TableSet::Utf8},
+        {"UTF-8, the marker pasted in Shift-JIS",
+         utf8(board + "\nﾜｲﾔｰ,\n" + liner + "\n" + tin + "\n") + sjis(marker + "\n"),
+         {board, QStringLiteral("ﾜｲﾔｰ,"), liner, tin, marker},
+         TableSet::Utf8},
+        // With the mark the program writes, a line of valid UTF-8 is UTF-8.
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF" + utf8(QStringLiteral("电路,\r\n")) + sjis(marker + "\r\n"),
+         {QStringLiteral("电路,"), marker},
+         TableSet::Utf8Marked},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const platform::LinesInSet read = platform::linesInSet(c.bytes);
+        EXPECT_EQ(read.lines, c.expected);
+        EXPECT_EQ(read.set, c.shown);
+        ASSERT_EQ(read.bytes.size(), read.lines.size());
+        EXPECT_EQ(read.bytes.join(),
+                  QByteArray(c.bytes).replace("\r", "").replace("\n", "").replace("\xEF\xBB\xBF", ""));
+        EXPECT_EQ(linesInTheirOwnSets(c.bytes).lines, c.expected);
+    }
+
+    // A line whose two readings weigh the same goes to the set most lines valid in one set only
+    // are in, Shift-JIS when as many.
+    QByteArray tie;
+    for (const QString& word : test::technicalWords()) {
+        const platform::LineReadings r = platform::weighReadings(utf8(word));
+        if (r.utf8 && r.cp932 && r.utf8Weight == r.cp932Weight) {
+            tie = utf8(word);
+            break;
+        }
+    }
+    ASSERT_FALSE(tie.isEmpty()) << "a technical word whose two readings weigh the same";
+    const QByteArray utf8Only = utf8(liner), sjisOnly = sjis(QStringLiteral("電極"));
+    const QString asUtf8 = QString::fromUtf8(tie), asSjis = platform::cp932::decode(tie);
+    EXPECT_EQ(platform::linesInSet(utf8Only + "\n" + sjisOnly + "\n" + utf8Only + "\n" + tie).lines.last(), asUtf8);
+    EXPECT_EQ(platform::linesInSet(utf8Only + "\n" + sjisOnly + "\n" + tie).lines.last(), asSjis);
+    EXPECT_EQ(platform::linesInSet(sjisOnly + "\n" + tie).lines.last(), asSjis);
+}
+
+// The attachment note and the users' help are read by the same rule: a note kept in UTF-8 that
+// gained a line from an old Shift-JIS note shows both as written.
+TEST(TableLines, TheFirstWrittenLinesReadEachInItsSet)
+{
+    test::TempDir dir;
+    const QByteArray bytes = QStringLiteral("添付資料のご案内\n").toUtf8() +
+                             platform::cp932::encode(QStringLiteral("ﾗｲﾅｰ部材の図面を添付します\r\n")) +
+                             QStringLiteral("以上\n").toUtf8();
+    const QString path = dir.write(QStringLiteral("note.txt"), bytes);
+    EXPECT_EQ(platform::readFirstWrittenLines(path, 2).value(),
+              (QStringList{QStringLiteral("添付資料のご案内"), QStringLiteral("ﾗｲﾅｰ部材の図面を添付します")}));
+    EXPECT_EQ(platform::readFirstWrittenLines(path, -1).value().last(), QStringLiteral("以上"));
 }
 
 // Only a regular file is read, and no more than its bound: a named pipe is never waited on, a
