@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bitset>
 #include <vector>
 
 namespace tovrin::browsing {
@@ -404,7 +405,8 @@ struct NumberKeyword {
     NumberKind kind;
 };
 
-// Tried in this order at each place: "実用新案" before "実案".
+// The words that open a number. None is a prefix of another, so at most one stands at a place
+// and the order they are tried in does not matter.
 const std::vector<NumberKeyword>& numberKeywords()
 {
     using enum NumberKind;
@@ -415,6 +417,18 @@ const std::vector<NumberKeyword>& numberKeywords()
         {QStringLiteral("WO"), Wo},         {QStringLiteral("再表"), Japanese}, {QStringLiteral("特表"), Japanese},
         {QStringLiteral("実表"), Japanese}};
     return keywords;
+}
+
+// The characters a keyword starts with, made from the table: the scan tries the keywords only
+// where one of them stands.
+const std::bitset<0x10000>& keywordStarts()
+{
+    static const std::bitset<0x10000> starts = [] {
+        std::bitset<0x10000> s;
+        for (const NumberKeyword& k : numberKeywords()) s.set(k.word.at(0).unicode());
+        return s;
+    }();
+    return starts;
 }
 
 // Whether a Western keyword inside a Latin word before its digits ("SUS304") is sought.
@@ -439,6 +453,7 @@ NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype
                             KeywordInWord inWordKeys)
 {
     const auto& keywords = numberKeywords();
+    const auto& starts = keywordStarts();
     // The character `back` places before position p of `rest`.
     const auto charBefore = [&](qsizetype p, qsizetype back) -> char16_t {
         const qsizetype i = p - back;
@@ -448,7 +463,7 @@ NumberStart findNumberStart(const QString& out, const Unscanned& rest, qsizetype
     };
     for (qsizetype p = from; p < limit; ++p) {
         const char16_t ch = rest.at(p);
-        if (ch != u'特' && ch != u'実' && ch != u'U' && ch != u'E' && ch != u'W' && ch != u'再') continue;
+        if (!starts[ch]) continue;
         const auto key = std::find_if(keywords.begin(), keywords.end(),
                                       [&](const NumberKeyword& k) { return rest.startsWithAt(p, k.word); });
         if (key == keywords.end()) continue;
@@ -547,6 +562,13 @@ void insertFolded(QString& out, Unscanned& rest, const QString& mid)
 }
 
 } // namespace
+
+QStringList NumberKeywords()
+{
+    QStringList words;
+    for (const NumberKeyword& k : numberKeywords()) words << k.word;
+    return words;
+}
 
 QString HyperLinkValue(const LinkChoices& c)
 {

@@ -56,4 +56,7 @@ QString PrepareLinkText(const QString& text, bool anchors);
 // ("10/482,917") stays text; a WO number keeps its own form for the outside services.
 LinkRun BuildNumberLinks(const QString& text, const LinkChoices& choices, const LinkServers& servers);
 
+// The words the run looks for as a number's start ("特開", "US", …); none is a prefix of another.
+QStringList NumberKeywords();
+
 } // namespace tovrin::browsing

@@ -301,6 +301,23 @@ QString pajUrl(const QString& key)
 }
 } // namespace
 
+// Every word of the keyword table opens a number before its digits, whatever letter it starts
+// with: the run finds the number (a link, or a refusal for a kind these choices cannot link). No
+// word is a prefix of another, which would hide the longer one behind the shorter.
+TEST(NumberLinks, EveryKeywordOpensANumber)
+{
+    const QStringList keywords = NumberKeywords();
+    ASSERT_FALSE(keywords.isEmpty());
+    for (const QString& k : keywords) {
+        SCOPED_TRACE(k.toStdString());
+        const LinkRun run =
+            BuildNumberLinks(QStringLiteral("文献") + k + QStringLiteral("2512345"), pick({2, 3}), kServers);
+        EXPECT_TRUE(run.status != LinkStatus::Done || run.text.contains(QLatin1String("http://")))
+            << run.text.toStdString();
+        for (const QString& other : keywords) EXPECT_TRUE(other == k || !other.startsWith(k)) << other.toStdString();
+    }
+}
+
 // A US application serial ("10/482,917", "US98/27351") is no patent: it stays text as written and
 // the scan goes on after it, at any target; a pre-grant publication and every granted form link.
 TEST(NumberLinks, UsApplicationSerialsStayText)
