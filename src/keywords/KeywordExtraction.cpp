@@ -108,7 +108,7 @@ QStringList SplitWordList(const QString& normalised)
 
 QString SlotFileName(int slot) { return QStringLiteral("_shiteiWD") + QString::number(slot); }
 
-std::optional<SlotLists> ReadSlotFile(const QString& path)
+SlotLists SlotListsOf(const QByteArray& bytes)
 {
     // The lines joined by CR LF, as the writer ends them, so a list on several lines keeps its
     // words apart. The line end before a line that begins with the marker belongs to neither list:
@@ -122,7 +122,7 @@ std::optional<SlotLists> ReadSlotFile(const QString& path)
     const auto lineEnds = [](QString& to, int n) {
         for (int i = 0; i < n; ++i) to += kCrLf;
     };
-    const auto read = platform::forEachTableLineInItsOwnSet(path, [&](const QString& line, int number) {
+    const int count = platform::forEachTableLineInItsOwnSet(bytes, [&](const QString& line, int number) {
         // Line ends from the end of the last line to the start of this one; an empty line is one more.
         const int ends = number - std::max(last, 1);
         last = number;
@@ -139,15 +139,21 @@ std::optional<SlotLists> ReadSlotFile(const QString& path)
         *list += QStringView(line).mid(p + kUnneededMarker.size());
         return true;
     });
-    if (!read) return std::nullopt;
     // A file without the marker is a designated list typed in an editor, kept so that paging on
     // saves it rather than two empty boxes; one without a character is two empty lists.
     if (!marked && last == 0) return SlotLists{};
-    lineEnds(*list, *read - last); // the empty lines at the end
+    lineEnds(*list, count - last); // the empty lines at the end
     return lists;
 }
 
-bool WriteSlotFile(const QString& path, const SlotLists& lists)
+std::optional<SlotLists> ReadSlotFile(const QString& path)
+{
+    const auto bytes = platform::readFileBytes(path, platform::readBound(platform::FileKind::Table));
+    if (!bytes) return std::nullopt;
+    return SlotListsOf(*bytes);
+}
+
+QByteArray SlotFileBytes(const SlotLists& lists)
 {
     auto linesOf = [](QString t) {
         t.remove(QLatin1Char('\r'));
@@ -157,9 +163,15 @@ bool WriteSlotFile(const QString& path, const SlotLists& lists)
     QStringList second = linesOf(lists.unneeded);
     second[0].prepend(kUnneededMarker);
     lines += second;
-    // A slot file lives in the user's own program folder. Its words are a table read back:
-    // UTF-8 with its mark when one holds a letter Shift-JIS lacks.
-    return shared::writeTableFile(path, lines, nullptr, platform::LinkRule::Follow);
+    // Shift-JIS, checked with the reader that reads each line in its own set: UTF-8 with its mark
+    // when a word holds a letter Shift-JIS lacks or a line would read back as other letters.
+    return shared::tableFileBytes(lines, shared::TableReading::LineByLine);
+}
+
+bool WriteSlotFile(const QString& path, const SlotLists& lists)
+{
+    // A slot file lives in the user's own program folder.
+    return platform::atomicWrite(path, SlotFileBytes(lists), nullptr, platform::LinkRule::Follow);
 }
 
 QString DocumentId(const QString& folderPath)

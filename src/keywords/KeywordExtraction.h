@@ -33,8 +33,14 @@ QString SlotFileName(int slot); // "_shiteiWD" + slot
 // when the file is missing or cannot be read; a file without the marker (typed in an editor) is
 // the designated list alone.
 std::optional<SlotLists> ReadSlotFile(const QString& path);
-// Replaces the file atomically; false when it cannot be written.
+// Replaces the file atomically with SlotFileBytes; false when it cannot be written.
 bool WriteSlotFile(const QString& path, const SlotLists& lists);
+// The lists of a slot file's bytes, as ReadSlotFile reads them.
+SlotLists SlotListsOf(const QByteArray& bytes);
+// A slot file's bytes: each list's lines (LF or CR LF in the box) a line, CR LF after each, the
+// marker before the unneeded list; Shift-JIS, or UTF-8 with its mark when Shift-JIS lacks a letter
+// or its bytes would not read back as the lists (shared::tableFileBytes, read line by line).
+QByteArray SlotFileBytes(const SlotLists& lists);
 
 // Name of a document folder: the part of its path after the last "/" (or "\").
 QString DocumentId(const QString& folderPath);

@@ -17,7 +17,7 @@ QByteArray encodeForFile(const QString& text);
 QByteArray encodeLines(const QStringList& lines);
 // UTF-8 with its byte order mark, every line ended by CR LF: a page we make of other pages' lines,
 // whose own declarations the mark overrules in every browser; a table that holds a letter CP932
-// lacks (shared::tableFileBytes).
+// lacks or whose CP932 bytes would read back as other letters (shared::tableFileBytes).
 QByteArray encodeLinesUtf8(const QStringList& lines);
 // One line of such a file with its CR LF, for a writer that hands its lines on as it makes them.
 QByteArray encodeLineUtf8(const QString& line);

@@ -16,11 +16,26 @@ bool cp932Holds(const QStringList& lines)
 {
     return std::all_of(lines.begin(), lines.end(), [](const QString& l) { return platform::cp932::canEncode(l); });
 }
+
+// Whether a table's Shift-JIS bytes read back as its lines (in the forms the code page gives them).
+// A reader of the whole file takes them as UTF-8 when they are all valid UTF-8 with a letter beyond
+// ASCII; one that reads line by line weighs each line against the others.
+bool readsBackAsShiftJis(const QByteArray& bytes, const QStringList& lines, TableReading reading)
+{
+    if (reading == TableReading::WholeFile) return platform::tableSetOf(bytes) == platform::TableSet::Cp932;
+    const QStringList read = platform::linesInSet(bytes).lines;
+    return std::equal(
+        read.begin(), read.end(), lines.begin(), lines.end(),
+        [](const QString& back, const QString& line) { return back == platform::cp932::windowsForms(line); });
+}
 } // namespace
 
-QByteArray tableFileBytes(const QStringList& lines)
+QByteArray tableFileBytes(const QStringList& lines, TableReading reading)
 {
-    if (cp932Holds(lines)) return platform::encodeLines(lines);
+    if (cp932Holds(lines)) {
+        QByteArray bytes = platform::encodeLines(lines);
+        if (readsBackAsShiftJis(bytes, lines, reading)) return bytes;
+    }
     return platform::encodeLinesUtf8(lines);
 }
 
@@ -44,7 +59,10 @@ QByteArray appendedTableBytes(const QByteArray& file, const QStringList& lines)
     const QByteArray lineEnd = open ? QByteArrayLiteral("\r\n") : QByteArray();
     if (set == TableSet::Utf8 || set == TableSet::Utf8Marked)
         return old + lineEnd + platform::encodeLinesUtf8(lines).mid(mark.size());
-    if (cp932Holds(lines)) return old + lineEnd + platform::encodeLines(lines);
+    if (cp932Holds(lines)) {
+        QByteArray bytes = old + lineEnd + platform::encodeLines(lines);
+        if (readsBackAsShiftJis(bytes, lines, TableReading::WholeFile)) return bytes;
+    }
     return mark + platform::cp932::decode(old).toUtf8() + lineEnd + platform::encodeLinesUtf8(lines).mid(mark.size());
 }
 

@@ -137,6 +137,29 @@ TEST(WordData, AFolderNamedWithAWaveDashIsFoundAgain)
     EXPECT_TRUE(QFileInfo(r.SourceFolder).isDir());
 }
 
+// Keywords whose Shift-JIS bytes are valid UTF-8 as well, under a folder named in ASCII: the table
+// is written in UTF-8 with its mark, and the reopened analysis holds the same words.
+TEST(WordData, WordsWhoseShiftJisBytesChainAsUtf8ReopenAsThemselves)
+{
+    test::TempDir dir;
+    shared::SharedState s;
+    s.DataFolder = dir.path();
+    s.SourceFolder = dir.file(S(u"batch"));
+    fill(s, {{S(u"罐詰"), 2}, {S(u"ﾗｲﾅｰ"), 1}, {S(u"閾値"), 1}});
+    ASSERT_TRUE(SaveWordData(s));
+
+    shared::SharedState r;
+    r.SourceFolder = dir.path();
+    r.ReopenWordData = 1;
+    ASSERT_EQ(LoadWordData(r), LoadResult::Loaded);
+    EXPECT_EQ(r.SourceFolder, s.SourceFolder);
+    ASSERT_EQ(r.KwTotal, 3);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(r.KwWord[n], s.KwWord[n]);
+        EXPECT_EQ(r.KwDocList[n], s.KwDocList[n]);
+    }
+}
+
 TEST(WordData, ReadsLenientlyAndReportsAnUnreadableFile)
 {
     test::TempDir dir;

@@ -1,9 +1,13 @@
+#include "platform/Cp932.h"
 #include "platform/DesktopEntry.h"
+#include "platform/FileEncoding.h"
+#include "platform/FileRead.h"
 #include "platform/FileReplace.h"
 #include "platform/Launcher.h"
 #include "shared/Spreadsheet.h"
 #include "shared/TableFile.h"
 #include "support/DesktopEnvironment.h"
+#include "support/TechnicalWords.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -280,4 +284,62 @@ TEST(Spreadsheet, TableBytesKeepEveryLetter)
         EXPECT_EQ(launcher.launches[0].args, (QStringList{option, path}));
     }
     qunsetenv(shared::kSpreadsheetVariable);
+}
+
+// A table whose Shift-JIS bytes are all valid UTF-8 as well (a word data file or a one-row table of
+// words like 罐詰 or ﾗｲﾅｰ) would read back as other letters: written in UTF-8 with its mark, and so
+// is the file it is appended to when that holds only ASCII. Any other table stays Shift-JIS.
+TEST(Spreadsheet, TableBytesReadBackAsWritten)
+{
+    const auto S = [](const char16_t* t) { return QString::fromUtf16(t); };
+    const auto read = [](const QByteArray& bytes) { return platform::tableLines(bytes).all(); };
+    const auto windowsForms = [](QStringList lines) {
+        for (QString& line : lines) line = platform::cp932::windowsForms(line);
+        return lines;
+    };
+    QStringList chaining; // the technical words whose Shift-JIS bytes are valid UTF-8
+    for (const QString& word : test::technicalWords())
+        if (platform::cp932::encode(word).isValidUtf8()) chaining << word;
+    ASSERT_GT(chaining.size(), 30);
+    const struct {
+        const char* name;
+        QStringList lines;
+        bool utf8;
+    } tables[] = {
+        {"one word", {S(u"罐詰")}, true},
+        {"half-width katakana", {S(u"ﾗｲﾅｰ,ﾜｲﾔｰ")}, true},
+        {"a word data file", {S(u"/home/user/batch"), S(u"罐詰,2,AA01,AA02,"), S(u"閾値,1,AA03,")}, true},
+        {"the words one a line", chaining, true},
+        {"a word that is no UTF-8 before", {S(u"装置"), S(u"罐詰")}, false},
+        {"a JIS form", {S(u"〜罐詰")}, false},
+        {"ASCII", {S(u"Total,3")}, false},
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.name);
+        const QByteArray bytes = shared::tableFileBytes(t.lines);
+        EXPECT_EQ(read(bytes), windowsForms(t.lines));
+        EXPECT_EQ(bytes.startsWith(platform::kUtf8Mark), t.utf8);
+        if (!t.utf8) EXPECT_EQ(bytes, platform::encodeLines(t.lines));
+    }
+
+    // Blocks appended to a Shift-JIS file (a DOS end-of-file byte behind it dropped).
+    const QStringList block{S(u"罐詰,2"), S(u"ﾗｲﾅｰ,1")};
+    const struct {
+        const char* name;
+        QByteArray old;
+        QStringList oldLines;
+        bool utf8;
+    } files[] = {
+        {"no file yet", {}, {}, true},
+        {"ASCII", "Total,3\r\n", {S(u"Total,3")}, true},
+        {"ASCII without a last line end", "Total,3\x1A", {S(u"Total,3")}, true},
+        {"Shift-JIS", platform::cp932::encode(S(u"装置,3\r\n")), {S(u"装置,3")}, false},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QByteArray bytes = shared::appendedTableBytes(f.old, block);
+        EXPECT_EQ(read(bytes), f.oldLines + block);
+        EXPECT_EQ(bytes.startsWith(platform::kUtf8Mark), f.utf8);
+        if (!f.utf8) EXPECT_TRUE(bytes.startsWith(f.old));
+    }
 }

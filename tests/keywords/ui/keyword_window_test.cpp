@@ -328,6 +328,52 @@ TEST_F(KeywordWindowTest, SlotFileLinesInEitherSetShowAsWrittenAndKeepTheirLists
     }
 }
 
+// A Shift-JIS slot 1 as the program writes it, one word a line, of words whose Shift-JIS bytes are
+// valid UTF-8 as well: the boxes show them as written before and after paging to slot 2 and back,
+// the file keeps its bytes, and a run counts them; the analysis saved reopens with them.
+TEST_F(KeywordWindowTest, WordsWhoseShiftJisBytesChainAsUtf8ShowAsWrittenAndAreCounted)
+{
+    const QString onLines = S(u"罐詰\nﾗｲﾅｰ\nﾜｲﾔｰ");
+    const QByteArray bytes = platform::cp932::encode(S(u"罐詰\r\nﾗｲﾅｰ\r\nﾜｲﾔｰ\r\n/不要語/\r\n"));
+    test::TempDir d;
+    test::TestSession t;
+    auto* w = openOver(t, d, {S(u"罐詰のﾗｲﾅｰ"), S(u"ﾜｲﾔｰで罐詰"), S(u"ﾗｲﾅｰとﾜｲﾔｰと罐詰")}, S(u"AD0000000"), bytes);
+    ASSERT_NE(w, nullptr);
+    const QString slot = d.file(S(u"prog/_shiteiWD1.txt"));
+    auto* designated = child<QPlainTextEdit>(w, S(u"Text1(0)"));
+    auto* unneeded = child<QPlainTextEdit>(w, S(u"Text1(1)"));
+    EXPECT_EQ(designated->toPlainText(), onLines);
+    child<QPushButton>(w, S(u"Command2"))->click(); // "次　→"
+    EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD2"));
+    EXPECT_EQ(designated->toPlainText(), QString());
+    child<QPushButton>(w, S(u"Command1"))->click(); // "←　前"
+    EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD1"));
+    EXPECT_EQ(designated->toPlainText(), onLines);
+    EXPECT_EQ(unneeded->toPlainText(), QString());
+    EXPECT_EQ(test::readAll(slot), bytes);
+    w->grab().save(S(u"/tmp/kw-window-chaining-words.png"));
+
+    child<QPushButton>(w, S(u"Command3"))->click(); // "処理実行"
+    EXPECT_EQ(t.state().KwDone, 1);
+    const QStringList tree = texts(w, 1);
+    for (const char16_t* word : {u"罐詰 (3)", u"ﾗｲﾅｰ (2)", u"ﾜｲﾔｰ (2)"})
+        EXPECT_TRUE(tree.contains(S(word))) << tree.join(u'|').toStdString();
+    const auto lists = keywords::ReadSlotFile(slot);
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(lists->designated, S(u"罐詰,ﾗｲﾅｰ,ﾜｲﾔｰ,"));
+    EXPECT_TRUE(t.dialogs.messages().isEmpty()) << t.dialogs.messages().join(u'|').toStdString();
+
+    test::TestSession again;
+    keywords::ui::registerWindows(again.windows);
+    again.state().ProgramFolder = t.state().ProgramFolder;
+    again.state().SourceFolder = d.path();
+    again.state().ReopenWordData = 1;
+    again.windows.show(QzpWebWDbun::kName);
+    auto* reopened = qobject_cast<QzpWebWDbun*>(again.windows.find(QzpWebWDbun::kName));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(texts(reopened, 1), tree) << texts(reopened, 1).join(u'|').toStdString();
+}
+
 TEST_F(KeywordWindowTest, RunOverMoreWordsThanTheTableTellsWhatWasLeftOut)
 {
     // Twelve pages of 1,000 distinct two-kanji words each: 12,000 words for a table of 9,000.
