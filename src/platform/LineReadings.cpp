@@ -91,10 +91,12 @@ const Tables& tables()
 }
 
 // Walks the UTF-8 letters of `line`, each with its table entry (a combining mark after a letter
-// weighs as an accented letter); false when the bytes are no valid UTF-8.
+// weighs as an accented letter) and the place of its first byte; false when the bytes are no
+// valid UTF-8.
 template <typename Letter> bool forEachUtf8Letter(QByteArrayView line, const Tables& t, Letter letter)
 {
-    const auto* p = reinterpret_cast<const uint8_t*>(line.data());
+    const auto* const start = reinterpret_cast<const uint8_t*>(line.data());
+    const auto* p = start;
     const auto* const e = p + line.size();
     bool afterLetter = false;
     auto cont = [](uint8_t b) { return (b & 0xC0) == 0x80; };
@@ -124,36 +126,48 @@ template <typename Letter> bool forEachUtf8Letter(QByteArrayView line, const Tab
         uint8_t entry = c < 0x10000 ? t.letters[c] : kHeavy;
         if (c >= 0x0300 && c <= 0x036F && afterLetter) entry = kMedium | kLetter;
         afterLetter = entry & kLetter;
-        letter(c, entry);
+        letter(c, entry, p - start);
         p += n;
     }
     return true;
 }
 
 // Walks the CP932 reading of `line`, adding up its weight; false when the bytes are no valid CP932.
-bool weighCp932(QByteArrayView line, const Tables& t, int& weight)
+// `trails`, in ascending order, are places where the UTF-8 reading has a byte of 0x40-0x7E right
+// after an ideograph or sign: each that is the second byte of a CP932 letter here adds to
+// `utf8Weight`. A lone half-width katakana between two double-byte letters (the middle of a UTF-8
+// letter, as "蜀ｷ蟐" reads "冷媒") weighs as a shape too.
+bool weighCp932(QByteArrayView line, const Tables& t, int& weight, const std::vector<qsizetype>& trails = {},
+                int* utf8Weight = nullptr)
 {
-    const auto* p = reinterpret_cast<const uint8_t*>(line.data());
+    const auto* const start = reinterpret_cast<const uint8_t*>(line.data());
+    const auto* p = start;
     const auto* const e = p + line.size();
     bool afterKana = false, afterLetter = false;
+    // The half-width katakana right before, when one stands alone after a double-byte letter.
+    enum { None, Double, DoubleKana } before = None;
+    size_t next = 0;
     int w = 0;
     while (p < e) {
         const uint8_t b = *p;
         if (b < 0x80) {
             const bool letter = isAsciiLetter(b);
             w += t.ascii[b] + (afterKana && letter ? kHeavy : 0);
-            afterKana = false, afterLetter = letter;
+            afterKana = false, afterLetter = letter, before = None;
             ++p;
         } else if (b >= 0xA1 && b <= 0xDF) {
             w += kLight + (afterLetter ? kHeavy : 0);
-            afterKana = true, afterLetter = false;
+            afterKana = true, afterLetter = false, before = before == Double ? DoubleKana : None;
             ++p;
         } else {
             if (!isLead(b) || e - p < 2) return false;
             const uint8_t entry = t.codes[size_t(leadIndex(b) * 256 + p[1])];
             if (entry == kNoCode) return false;
-            w += entry;
-            afterKana = afterLetter = false;
+            w += entry + (before == DoubleKana ? kHeavy : 0);
+            const qsizetype trail = p + 1 - start;
+            while (next < trails.size() && trails[next] < trail) ++next;
+            if (next < trails.size() && trails[next] == trail && utf8Weight) *utf8Weight += kHeavy;
+            afterKana = afterLetter = false, before = Double;
             p += 2;
         }
     }
@@ -175,12 +189,18 @@ LineReadings weighReadings(QByteArrayView line)
     LineReadings r;
     int w = 0;
     bool afterIdeograph = false;
-    r.utf8 = forEachUtf8Letter(line, t, [&](uint32_t c, uint8_t entry) {
-        w += (entry & kWeight) + (afterIdeograph && c >= 0x40 && c <= 0x7E ? kHeavy : 0);
+    std::vector<qsizetype> trails; // bytes of 0x40-0x7E right after an ideograph or sign
+    r.utf8 = forEachUtf8Letter(line, t, [&](uint32_t c, uint8_t entry, qsizetype at) {
+        w += entry & kWeight;
+        if (afterIdeograph && c >= 0x40 && c <= 0x7E) trails.push_back(at);
         afterIdeograph = entry & kIdeograph;
     });
-    if (r.utf8) r.utf8Weight = w;
-    r.cp932 = r.utf8 ? weighCp932(line, t, r.cp932Weight) : cp932Valid(line, t);
+    if (!r.utf8) {
+        r.cp932 = cp932Valid(line, t);
+        return r;
+    }
+    r.cp932 = weighCp932(line, t, r.cp932Weight, trails, &w);
+    r.utf8Weight = w;
     return r;
 }
 
@@ -188,7 +208,7 @@ bool foreignOnlyInUtf8(QByteArrayView line)
 {
     const Tables& t = tables();
     bool foreign = false, control = false;
-    forEachUtf8Letter(line, t, [&](uint32_t c, uint8_t entry) {
+    forEachUtf8Letter(line, t, [&](uint32_t c, uint8_t entry, qsizetype) {
         foreign |= (entry & kForeign) != 0;
         control |= c < 0x80 && t.ascii[c] != 0;
     });
