@@ -141,11 +141,53 @@ TEST(SettingsFile, LineRewriteCases)
     EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), QStringLiteral("l.csv,a,b,山田"), true),
               settings::RewriteResult::Replaced);
     EXPECT_EQ(settings::read(dir.path())->value(QStringLiteral("ファミリー=")), QStringLiteral("l.csv,a,b,山田"));
-    // No settings file: nothing is made.
-    TempDir empty;
-    EXPECT_EQ(settings::rewriteLine(empty.path(), QStringLiteral("HyperLink="), QStringLiteral("1"), true),
-              settings::RewriteResult::NotRead);
-    EXPECT_FALSE(QFile::exists(empty.file(QStringLiteral("QZsrk.INF"))));
+}
+
+// Without a settings file, a writer that appends makes one through `create`, in CP932 as every
+// new file: a tool's line alone, or the options file. The data folder's line, which is only
+// rewritten, makes none. A folder that cannot take the file is said, and nothing is made.
+TEST(SettingsFile, AMissingFileIsMadeByTheWritersThatAppend)
+{
+    const QString dataKey = QStringLiteral("データフォルダ=");
+    const settings::OptionLines options = sampleOptions();
+    const struct {
+        const char* name;
+        QString key; // empty: "設定"
+        QString value;
+        bool append;
+        settings::RewriteResult result;
+    } writers[] = {
+        {"the hyperlink builder", QStringLiteral("HyperLink="), QStringLiteral("01001001"), true,
+         settings::RewriteResult::Created},
+        {"the abstracts window", QStringLiteral("QzpWebAb="), QStringLiteral("01"), true,
+         settings::RewriteResult::Created},
+        {"a family line", QStringLiteral("ファミリー="), QStringLiteral("/h/台帳.csv,/h/先月.htm,/h/今月.htm,月岡"),
+         true, settings::RewriteResult::Created},
+        {"the citation window", dataKey, QStringLiteral("/home/u/帆布"), false, settings::RewriteResult::NotRead},
+        {"設定", {}, {}, true, settings::RewriteResult::Created},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        const QString gone = dir.file(QStringLiteral("gone/prog")); // a folder not there takes no file
+        const QString path = dir.file(QStringLiteral("QZsrk.INF"));
+        QStringList made;
+        if (w.key.isEmpty()) {
+            EXPECT_TRUE(settings::writeOptions(dir.path(), options));
+            made = settings::optionFileLines(options, {});
+            QString error;
+            EXPECT_FALSE(settings::writeOptions(gone, options, &error));
+            EXPECT_FALSE(error.isEmpty());
+        } else {
+            EXPECT_EQ(settings::rewriteLine(dir.path(), w.key, w.value, w.append), w.result);
+            made = {w.key + w.value};
+            EXPECT_EQ(settings::rewriteLine(gone, w.key, w.value, w.append),
+                      w.append ? settings::RewriteResult::NotWritten : settings::RewriteResult::NotRead);
+        }
+        if (w.result == settings::RewriteResult::Created) EXPECT_EQ(readAll(path), platform::encodeLines(made));
+        else EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_FALSE(QFileInfo::exists(gone));
+    }
 }
 
 // A key is a line's key only at its start: a folder or file path that holds another key keeps
@@ -444,6 +486,65 @@ TEST(SettingsFile, AUtf8FileWithOneShiftJisLineReadsEveryKeyAndIsWrittenInUtf8)
     EXPECT_TRUE(options.contains(pastedLine));
     EXPECT_EQ(readAll(path), written(options));
     EXPECT_EQ(settings::read(dir.path())->lines(), options);
+}
+
+// A value CP932 holds whose line the file would read back as other letters (a line valid in both
+// sets is read in the one whose reading looks more like Japanese text) is refused and named; its
+// old line stays, and the file is otherwise written as for any value: "設定" writes its other
+// values, the line rewrite nothing. In a Shift-JIS file the print name "縺０" is the bytes of the
+// UTF-8 "あO"; in a UTF-8 file that holds a Shift-JIS line, the UTF-8 bytes of "Иванов" read as
+// lighter Shift-JIS. Their controls are written.
+TEST(SettingsFile, AValueWhoseLineWouldReadBackAsOtherLettersIsRefused)
+{
+    using namespace test::forms;
+    auto formOf = [](WrittenSet set, bool mixed) {
+        const auto& forms = mixedTextForms();
+        return *std::find_if(forms.begin(), forms.end(),
+                             [&](const MixedTextForm& f) { return f.set == set && f.mixed == mixed; });
+    };
+    const struct {
+        MixedTextForm form;
+        QString printName;
+        bool refused;
+    } cases[] = {
+        {formOf(WrittenSet::ShiftJis, false), QStringLiteral("縺０"), true},
+        {formOf(WrittenSet::ShiftJis, false), QStringLiteral("縺ノ精機"), false},
+        {formOf(WrittenSet::Utf8, true), QStringLiteral("Иванов"), true},
+        {formOf(WrittenSet::Utf8, true), QStringLiteral("Иванов精機"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form.name) + ", " + c.printName.toStdString());
+        const QStringList lines = mixedTextLines(c.form);
+        const QString oldName = settings::Values(lines).printName();
+        TempDir dir;
+        const QString path = dir.write(QStringLiteral("QZsrk.INF"), mixedText(c.form));
+        const QByteArray before = readAll(path);
+        const QString message = settings::kNotReadBackRefused + c.printName;
+
+        QString why;
+        EXPECT_EQ(settings::rewriteLine(dir.path(), settings::kHeadKey, c.printName, false, &why),
+                  c.refused ? settings::RewriteResult::Refused : settings::RewriteResult::Replaced);
+        EXPECT_EQ(why, c.refused ? message : QString());
+        QStringList now = lines;
+        if (!c.refused) now[0] = settings::kHeadKey + c.printName;
+        EXPECT_EQ(readAll(path), c.refused ? before : mixedTextWrittenBack(c.form, now));
+        EXPECT_EQ(settings::read(dir.path())->lines(), now);
+
+        // "設定" stores the values the file holds, as the options window loaded them, and the new ones.
+        dir.write(QStringLiteral("QZsrk.INF"), before);
+        settings::OptionLines o;
+        for (const auto& row : settings::optionTable())
+            if (row.value) o.*row.value = settings::Values(lines).text(row.key);
+        o.printName = c.printName;
+        o.header = QStringLiteral("霜取りの出願動向");
+        QStringList refused;
+        ASSERT_TRUE(settings::writeOptions(dir.path(), o, nullptr, &refused));
+        EXPECT_EQ(refused, c.refused ? QStringList{message} : QStringList());
+        o.printName = c.refused ? oldName : c.printName;
+        const QStringList options = settings::optionFileLines(o, lines);
+        EXPECT_EQ(readAll(path), mixedTextWrittenBack(c.form, options));
+        EXPECT_EQ(settings::read(dir.path())->lines(), options);
+    }
 }
 
 // A Unicode file may hold a value with a letter Shift-JIS lacks: a writer puts it back as it

@@ -1124,8 +1124,28 @@ TEST(HyprLinkWindow, MissingSettingsFileGetsTheChoiceLine)
     ts.dialogs.queue(QStringLiteral("OK"));
     w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(ts.clipboard.text(), QStringLiteral("<BR>\r\n"));
-    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))),
-              QStringList{QStringLiteral("HyperLink=10000001")});
+    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("QZsrk.INF"))), QByteArray("HyperLink=10000001\r\n"));
+}
+
+// A program folder that takes no file: the links are built all the same, and the choice, this run's
+// only, is recorded as not saved.
+TEST(HyprLinkWindow, AChoiceTheFolderDoesNotTakeIsRecordedAsNotSaved)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    browsing::ui::registerWindows(ts.windows);
+    ASSERT_TRUE(ts.log.open(dir.file(QStringLiteral("events.log"))));
+    ts.state().ProgramFolder = dir.file(QStringLiteral("gone/prog"));
+    ts.windows.show(QStringLiteral("HyprLink"));
+    auto* w = ts.windows.find(QStringLiteral("HyprLink"));
+    w->findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(ts.clipboard.text(), QStringLiteral("<BR>\r\n"));
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("\r\n　*** ハイパーリンク設定完了 ***　\r\n\r\n")});
+    EXPECT_FALSE(QFileInfo::exists(ts.state().ProgramFolder));
+    EXPECT_TRUE(test::readAll(dir.file(QStringLiteral("events.log")))
+                    .contains(R"({"settings-not-saved":"HyperLink=10000001"})"));
 }
 
 TEST(ClipboardTools, QuestionBuilderAndExaminationProgress)
