@@ -69,20 +69,23 @@ FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& 
         }
         return now.joined();
     };
+    // Without a settings file the line goes into a new one holding it alone.
+    QString notReadBack;
     FamilySaveResult result = FamilySaveResult::NotWritten;
-    if (platform::findFileNoCase(programFolder, st::kFileName).isEmpty()) {
-        if (st::create(programFolder, {kFamilyKey + *compose(std::nullopt)})) result = FamilySaveResult::Created;
-    } else {
-        switch (st::rewriteLine(programFolder, kFamilyKey, compose, true)) {
-        case st::RewriteResult::Replaced:
-        case st::RewriteResult::Appended:
-        case st::RewriteResult::Unchanged: result = FamilySaveResult::Saved; break;
-        case st::RewriteResult::NotRead: result = FamilySaveResult::NotRead; break;
-        case st::RewriteResult::NotWritten:
-        case st::RewriteResult::Refused: result = FamilySaveResult::NotWritten; break;
-        }
+    switch (st::rewriteLine(programFolder, kFamilyKey, compose, true, &notReadBack)) {
+    case st::RewriteResult::Replaced:
+    case st::RewriteResult::Appended:
+    case st::RewriteResult::Unchanged: result = FamilySaveResult::Saved; break;
+    case st::RewriteResult::Created: result = FamilySaveResult::Created; break;
+    case st::RewriteResult::NotRead: result = FamilySaveResult::NotRead; break;
+    case st::RewriteResult::NotWritten: result = FamilySaveResult::NotWritten; break;
+    case st::RewriteResult::Refused:
+        // The line would read back as other letters: nothing is written, no field kept.
+        result = FamilySaveResult::Refused;
+        why = QStringList{notReadBack};
+        break;
     }
-    if (refused && (result == FamilySaveResult::Saved || result == FamilySaveResult::Created)) *refused = why;
+    if (refused && result != FamilySaveResult::NotRead && result != FamilySaveResult::NotWritten) *refused = why;
     return result;
 }
 

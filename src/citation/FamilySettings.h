@@ -32,7 +32,9 @@ std::optional<QString> familySettingFrom(const QStringList& settingsLines);
 // settings file's CP932 names (platform::pathReadBack).
 FamilyFields splitFamilySetting(const QString& value);
 
-enum class FamilySaveResult { Saved, Created, NotRead, NotWritten };
+// Refused: the line would read back as other letters (settings::kNotReadBackRefused); nothing is
+// written, and the message goes to `refused`.
+enum class FamilySaveResult { Saved, Created, NotRead, NotWritten, Refused };
 
 // The names the settings messages give the four fields.
 inline const QString kFamilyFieldNames[4] = {QStringLiteral("監視台帳ファイル"), QStringLiteral("前回のファイル"),
@@ -44,7 +46,7 @@ inline const QString kFamilyFieldNames[4] = {QStringLiteral("監視台帳ファ�
 // written as it stands; one it cannot hold (a line end, a character outside CP932) keeps the one
 // the file held, and the others are written; each such field's message (settings::fieldRefusal:
 // the value kept, or nothing stored when the file held none) goes to `refused` once the line is
-// written.
+// written (Saved, Created).
 FamilySaveResult saveFamilySetting(const QString& programFolder, const QString& value, QStringList* refused = nullptr);
 
 } // namespace tovrin::citation

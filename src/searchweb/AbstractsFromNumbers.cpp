@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Dialogs.h"
+#include "platform/EventLog.h"
 #include "platform/EventPump.h"
 #include "platform/FileReplace.h"
 #include "platform/Http.h"
@@ -281,7 +282,10 @@ void AbstractsFromNumbers::run(const AbRunInput& in)
         stop(kAbFailPrefix + QStringLiteral("抄録ファイルを作成できません：") + m_path);
         return;
     }
-    shared::settings::rewriteLine(st.ProgramFolder, kAbSettingsKey, flags, true);
+    // The server choice for the next run; without a settings file a new one holds its line alone.
+    // A choice the file does not take is this run's only, as ever unsaid; the event log records it.
+    if (!shared::settings::saved(shared::settings::rewriteLine(st.ProgramFolder, kAbSettingsKey, flags, true)))
+        m_s.io.log.write({{QStringLiteral("settings-not-saved"), kAbSettingsKey + flags}});
 
     const auto numbers = ParsePatentNumber(in.numberText);
     if (numbers.empty()) {

@@ -21,10 +21,15 @@ struct Written {
     qsizetype from = -1;
 };
 
+// Whether the line goes back as the bytes it was read with: its text is the text its line was read as.
+bool keptAsRead(const Written& line, const platform::LinesInSet& read)
+{
+    return line.from >= 0 && line.from < read.bytes.size() && read.lines[line.from] == line.text;
+}
+
 // The file's bytes in the set it was read in, every line ended by CR LF: CP932 as the program
-// writes it (a new file too), else UTF-8 or UTF-16 with the byte order mark it had. A line whose
-// text is the text its line was read as goes back as the bytes it was read with, whatever set
-// they are in; UTF-16 is written whole.
+// writes it (a new file too), else UTF-8 or UTF-16 with the byte order mark it had. A line kept as
+// read goes back as the bytes it was read with, whatever set they are in; UTF-16 is written whole.
 QByteArray fileBytes(const std::vector<Written>& lines, const platform::LinesInSet& read)
 {
     using platform::TableSet;
@@ -37,39 +42,75 @@ QByteArray fileBytes(const std::vector<Written>& lines, const platform::LinesInS
     }
     QByteArray out = read.set == TableSet::Utf8Marked ? QByteArray(platform::kUtf8Mark) : QByteArray();
     for (const Written& line : lines) {
-        const bool kept = line.from >= 0 && line.from < read.bytes.size() && read.lines[line.from] == line.text;
-        if (kept) out += read.bytes[line.from] + "\r\n";
+        if (keptAsRead(line, read)) out += read.bytes[line.from] + "\r\n";
         else if (read.set == TableSet::Cp932) out += platform::encodeForFile(line.text) + "\r\n";
         else out += platform::encodeLineUtf8(line.text);
     }
     return out;
 }
 
+// The writer's own lines (those not kept as read) that `bytes` would not give back as written,
+// by their places: a line's reading depends on the file's other lines, so the whole file is read.
+// A line compares in the code page's forms ("〜" written in CP932 reads back as "～"). UTF-16
+// gives back every line.
+std::vector<qsizetype> linesNotReadBack(const std::vector<Written>& lines, const platform::LinesInSet& read,
+                                        const QByteArray& bytes)
+{
+    using platform::TableSet;
+    if (read.set == TableSet::Utf16LE || read.set == TableSet::Utf16BE) return {};
+    const platform::LinesInSet back = platform::linesInSet(bytes);
+    std::vector<qsizetype> out;
+    for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+        if (keptAsRead(lines[size_t(i)], read)) continue;
+        if (i >= back.lines.size() ||
+            platform::cp932::windowsForms(back.lines[i]) != platform::cp932::windowsForms(lines[size_t(i)].text))
+            out.push_back(i);
+    }
+    return out;
+}
+
+// Writes the checked bytes over the file found; without one, the lines go into a new file
+// through `create`, which writes them as `fileBytes` does for a new file.
+bool writeFile(const QString& programFolder, const QString& found, const std::vector<Written>& lines,
+               const QByteArray& bytes, QString* error)
+{
+    if (found.isEmpty()) {
+        QStringList texts;
+        for (const Written& line : lines) texts << line.text;
+        return create(programFolder, texts, error);
+    }
+    return platform::atomicWrite(found, bytes, error, platform::LinkRule::Follow);
+}
+
+// The place of the last line that starts with `key`; -1 when none does.
+qsizetype lastLineOf(const QStringList& lines, const QString& key)
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (lines[i].startsWith(key)) return i;
+    return -1;
+}
+
 // The options file's lines, each with the line of `previous` it stands for: the head for the first
-// line, the last line of its key for an option, a kept line for itself.
-std::vector<Written> optionFileWritten(const OptionLines& o, const QStringList& previous, QStringList* refused)
+// line, the last line of its key for an option, a kept line for itself. `unread` marks by place
+// (the head 0, the options from 1) the lines whose new value would not read back: each keeps the
+// value `previous` holds, named as a value the file cannot hold is.
+std::vector<Written> optionFileWritten(const OptionLines& o, const QStringList& previous, QStringList* refused,
+                                       const std::vector<bool>& unread = {})
 {
     const auto& rows = optionTable();
     const Values old(previous);
-    auto keep = [&](const OptionRow& row) {
-        const QString value = row.value ? o.*row.value : QString();
-        const QString why = refusal(value, old.value(row.key), row.path);
+    auto unreadAt = [&unread](size_t place) { return place < unread.size() && unread[place]; };
+    auto keep = [&](const QString& key, const QString& value, bool path, size_t place) {
+        QString why = refusal(value, old.value(key), path);
+        if (why.isEmpty() && unreadAt(place)) why = kNotReadBackRefused + value;
         if (why.isEmpty()) return value;
         if (refused) *refused << why;
-        return old.text(row.key);
+        return old.text(key);
     };
-    auto lastOf = [&](const QString& key) {
-        for (qsizetype i = previous.size() - 1; i >= 0; --i)
-            if (previous[i].startsWith(key)) return i;
-        return qsizetype(-1);
-    };
-    QString printName = o.printName;
-    if (const QString why = refusal(printName, old.value(kHeadKey), false); !why.isEmpty()) {
-        if (refused) *refused << why;
-        printName = old.printName();
-    }
-    std::vector<Written> out{{kHeadKey + printName, previous.isEmpty() ? -1 : 0}};
-    for (const OptionRow& row : rows) out.push_back({row.key + keep(row), lastOf(row.key)});
+    std::vector<Written> out{{kHeadKey + keep(kHeadKey, o.printName, false, 0), previous.isEmpty() ? -1 : 0}};
+    for (const OptionRow& row : rows)
+        out.push_back({row.key + keep(row.key, row.value ? o.*row.value : QString(), row.path, out.size()),
+                       lastLineOf(previous, row.key)});
     for (qsizetype i = 1; i < previous.size(); ++i) {
         const QString& line = previous[i];
         const bool isOption =
@@ -189,19 +230,12 @@ std::optional<QString> lineValue(const QString& line, const QString& key)
 
 std::optional<QString> heldValue(const QStringList& lines, const QString& key)
 {
-    std::optional<QString> v;
-    for (const auto& line : lines)
-        if (auto found = lineValue(line, key)) v = found;
-    return v;
+    const qsizetype last = lastLineOf(lines, key);
+    if (last < 0) return std::nullopt;
+    return lines[last].mid(key.size());
 }
 
-std::optional<QString> Values::value(const QString& key) const
-{
-    std::optional<QString> v;
-    for (const auto& line : m_lines)
-        if (auto found = lineValue(line, key)) v = found;
-    return v;
-}
+std::optional<QString> Values::value(const QString& key) const { return heldValue(m_lines, key); }
 
 int Values::number(const QString& key) const { return leniantInt(text(key)); }
 
@@ -214,9 +248,9 @@ std::optional<Values> read(const QString& programFolder)
     return Values(std::move(file->lines));
 }
 
-bool create(const QString& programFolder, const QStringList& lines)
+bool create(const QString& programFolder, const QStringList& lines, QString* error)
 {
-    return platform::writeTextLines(joinPath(programFolder, kFileName), lines, nullptr, platform::LinkRule::Follow);
+    return platform::writeTextLines(joinPath(programFolder, kFileName), lines, error, platform::LinkRule::Follow);
 }
 
 Load loadOrCreate(const QString& programFolder, const QString& browserPath, const QString& defaultDataFolder)
@@ -263,24 +297,47 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
         }
         previous = std::move(*file);
     }
-    const QString target = found.isEmpty() ? joinPath(programFolder, kFileName) : found;
-    // Written back in the set it was read in, every line it does not change as it was.
-    return platform::atomicWrite(target, fileBytes(optionFileWritten(o, previous.lines, refused), previous), error,
-                                 platform::LinkRule::Follow);
+    // Written back in the set it was read in, every line it does not change as it was. A line that
+    // would not read back as written keeps its old value; each pass marks one more at least, and
+    // an old value that would not read back either (its line not kept as read) ends the write.
+    std::vector<bool> unread(optionTable().size() + 1, false);
+    for (;;) {
+        QStringList messages;
+        const std::vector<Written> lines = optionFileWritten(o, previous.lines, &messages, unread);
+        const QByteArray bytes = fileBytes(lines, previous);
+        const std::vector<qsizetype> notBack = linesNotReadBack(lines, previous, bytes);
+        if (notBack.empty()) {
+            if (refused) *refused << messages;
+            return writeFile(programFolder, found, lines, bytes, error);
+        }
+        for (const qsizetype place : notBack) {
+            if (size_t(place) >= unread.size() || unread[size_t(place)]) {
+                if (error) *error = QStringLiteral("settings file would not read back as written");
+                return false;
+            }
+            unread[size_t(place)] = true;
+        }
+    }
 }
 
-RewriteResult rewriteLine(const QString& programFolder, const QString& key, const LineValue& value, bool append)
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const LineValue& value, bool append,
+                          QString* refused)
 {
     const QString found = findFileNoCase(programFolder, kFileName);
-    if (found.isEmpty()) return RewriteResult::NotRead;
-    const auto file = platform::readLinesInSet(found);
-    if (!file) return RewriteResult::NotRead;
-    const std::optional<QString> written = value(heldValue(file->lines, key));
+    // Without a file, a line to append goes into a new one holding it alone.
+    if (found.isEmpty() && !append) return RewriteResult::NotRead;
+    platform::LinesInSet file; // a new file is CP932
+    if (!found.isEmpty()) {
+        auto read = platform::readLinesInSet(found);
+        if (!read) return RewriteResult::NotRead;
+        file = std::move(*read);
+    }
+    const std::optional<QString> written = value(heldValue(file.lines, key));
     if (!written) return RewriteResult::Refused;
     bool replaced = false;
     std::vector<Written> out;
-    for (qsizetype i = 0; i < file->lines.size(); ++i) {
-        const QString& line = file->lines[i];
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const QString& line = file.lines[i];
         replaced |= line.startsWith(key);
         out.push_back({line.startsWith(key) ? key + *written : line, i});
     }
@@ -289,9 +346,13 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
         out.push_back({key + *written});
     }
     // Written back in the set it was read in: the lines not rewritten stay as they were.
-    if (!platform::atomicWrite(found, fileBytes(out, *file), nullptr, platform::LinkRule::Follow))
-        return RewriteResult::NotWritten;
-    return replaced ? RewriteResult::Replaced : RewriteResult::Appended;
+    const QByteArray bytes = fileBytes(out, file);
+    if (!linesNotReadBack(out, file, bytes).empty()) {
+        if (refused) *refused = kNotReadBackRefused + *written;
+        return RewriteResult::Refused;
+    }
+    if (!writeFile(programFolder, found, out, bytes, nullptr)) return RewriteResult::NotWritten;
+    return found.isEmpty() ? RewriteResult::Created : replaced ? RewriteResult::Replaced : RewriteResult::Appended;
 }
 
 RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
@@ -311,7 +372,7 @@ RewriteResult rewriteLine(const QString& programFolder, const QString& key, cons
             }
             return value;
         },
-        append);
+        append, refused);
     if (const QString why = refusal(value); result == RewriteResult::NotRead && !why.isEmpty()) return refuse(why);
     return result;
 }

@@ -9,11 +9,14 @@
 namespace tovrin::shared {
 
 // The settings file QZsrk.INF in the program folder: one "key=value" line each, CR LF. The program
-// writes a new one in CP932; every reader takes it by its byte order mark, else as UTF-8 when it
-// is valid UTF-8 beyond ASCII, else as CP932 (platform::tableSetOf), as a user's editor may have
-// written it. A writer changes only its own lines, writing them in that set; every other line, and
-// one of its own whose text stays, keeps the bytes it had, whatever set they are in (a line pasted
-// from a Shift-JIS file into a UTF-8 one). Only line ends become CR LF; UTF-16 is written whole.
+// writes a new one in CP932 (`create`, through which every writer makes a missing file); every
+// reader takes it line by line, each line in the set it was written in
+// (platform::readLinesInSet), as a user's editor or shell may have left it: a key appended in UTF-8
+// to a CP932 file reads, and the last line with a key still wins. A writer changes only its own
+// lines, writing them in the set the file shows; every other line, and one of its own whose text
+// stays, keeps the bytes it had, whatever set they are in. A writer reads back the bytes it is
+// about to write: a value whose line would not come back as written is refused and named, its old
+// line kept. Only line ends become CR LF; UTF-16 is written whole.
 namespace settings {
 
 inline const QString kFileName = QStringLiteral("QZsrk.INF");
@@ -98,7 +101,8 @@ QStringList defaultLines(const QString& browserPath, const QString& dataFolder);
 std::optional<QString> lineValue(const QString& line, const QString& key);
 
 // The value of `key` on the last line that starts with it; nullopt when no line does. A key that
-// stands later in a line (a folder path holding "HyperLink=") is not that line's key.
+// stands later in a line (a folder path holding "HyperLink=") is not that line's key. Values::value
+// and "設定" take a key's line the same way.
 std::optional<QString> heldValue(const QStringList& lines, const QString& key);
 
 // The values a settings file holds. A key is matched at the start of a line and its value is
@@ -132,9 +136,9 @@ struct Load {
     QString path;
 };
 
-// Makes a new settings file of `lines` in CP932 (the default file, or the one line of a tool that
-// saves its value where there is no file); false when it cannot be written.
-bool create(const QString& programFolder, const QStringList& lines);
+// Makes a new settings file of `lines` in CP932: the default file, "設定"'s lines, or the one line
+// a tool appends where there is no file. False when it cannot be written (`error` says why).
+bool create(const QString& programFolder, const QStringList& lines, QString* error = nullptr);
 
 // Reads the settings file; writes the default first when there is none.
 Load loadOrCreate(const QString& programFolder, const QString& browserPath, const QString& defaultDataFolder);
@@ -148,7 +152,11 @@ std::optional<Values> read(const QString& programFolder);
 // and its message is added to `refused`; the value `previous` holds for the key is written as
 // it stands.
 QStringList optionFileLines(const OptionLines& o, const QStringList& previous, QStringList* refused = nullptr);
-// Writes the options file atomically, keeping the other lines of the existing file with their bytes.
+// Writes the options file atomically, keeping the other lines of the existing file with their bytes;
+// a missing file is made through `create`. A value whose line would not read back as written keeps
+// its old value too, named (kNotReadBackRefused), the others written. False, the file as it was,
+// when the file cannot be read or written, or an old value kept would not read back either
+// (`error` says why).
 bool writeOptions(const QString& programFolder, const OptionLines& o, QString* error = nullptr,
                   QStringList* refused = nullptr);
 
@@ -158,6 +166,11 @@ bool writeOptions(const QString& programFolder, const OptionLines& o, QString* e
 inline const QString kLineEndRefused = QStringLiteral("このフォルダ名は設定に保存できません（改行を含みます）: ");
 inline const QString kNotCp932Refused = QStringLiteral("このパスはShift-JISで保存できません: ");
 inline const QString kNotCp932TextRefused = QStringLiteral("この文字列はShift-JISで保存できません: ");
+// A value CP932 holds whose line the file would read back as other letters: a line valid in both
+// sets is weighed, and the other set's reading may look more like Japanese text (a CP932 print name
+// "縺０" reads back as the UTF-8 "あO").
+inline const QString kNotReadBackRefused =
+    QStringLiteral("この文字列は設定ファイルに書くと別の文字として読まれるため保存できません: ");
 
 // Why `value` cannot be written into the settings file, as the message shown to the user;
 // empty when it can. Line ends and characters that CP932 lacks are refused in every value; the
@@ -177,20 +190,38 @@ QString refusal(const QString& value, const std::optional<QString>& held, bool p
 // empty when the file can hold the value or holds it already.
 QString fieldRefusal(const QString& field, const QString& value, bool path, const QString& held);
 
-enum class RewriteResult { Replaced, Appended, Unchanged, NotRead, NotWritten, Refused };
+enum class RewriteResult {
+    Replaced,
+    Appended,
+    Unchanged,
+    Created, // there was no file: a new one holds the line alone
+    NotRead,
+    NotWritten,
+    Refused,
+};
+// Whether the file holds the line as asked.
+inline bool saved(RewriteResult r)
+{
+    return r == RewriteResult::Replaced || r == RewriteResult::Appended || r == RewriteResult::Unchanged ||
+           r == RewriteResult::Created;
+}
 
 // The value a writer puts after the key, given the one the file holds for it (nullopt: no line
 // starts with the key); nullopt writes nothing.
 using LineValue = std::function<std::optional<QString>(const std::optional<QString>& held)>;
 
 // Rewrites every line that starts with `key` as key + the value `value` gives, from the lines read
-// in the same pass; when none does and `append` is set, adds key + value as a last line. The
-// settings file is replaced atomically, so a failure leaves the old file as it was; a file that
-// cannot be read is not touched (NotRead), and no value given (Refused) writes nothing.
-RewriteResult rewriteLine(const QString& programFolder, const QString& key, const LineValue& value, bool append);
+// in the same pass; when none does and `append` is set, adds key + value as a last line, and
+// without a file makes one of that line through `create` (Created; NotWritten when it cannot).
+// The settings file is replaced atomically, so a failure leaves the old file as it was; a file that
+// cannot be read, or none where nothing is appended, is not touched (NotRead). No value given
+// (Refused) writes nothing, nor does a line that would not read back as written (Refused, its
+// message to `refused`).
+RewriteResult rewriteLine(const QString& programFolder, const QString& key, const LineValue& value, bool append,
+                          QString* refused = nullptr);
 // The same for one value: one that `refusal` refuses writes nothing (Refused), and the message goes
 // to `refused`, unless the file holds it already; without a file to read it is refused all the
-// same. A value of several fields is composed by its owner, field by field (fieldRefusal).
+// same. A line that would not read back is refused as above. A value of several fields is composed by its owner, field by field (fieldRefusal).
 RewriteResult rewriteLine(const QString& programFolder, const QString& key, const QString& value, bool append,
                           QString* refused = nullptr);
 

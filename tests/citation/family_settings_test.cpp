@@ -98,6 +98,10 @@ TEST(FamilySettings, SavingReplacesEveryKeyLineOrAppends)
     EXPECT_EQ(saveFamilySetting(empty.path(), value), FamilySaveResult::Created);
     EXPECT_EQ(platform::readTextLines(empty.file(QStringLiteral("QZsrk.INF"))).value(),
               QStringList{kFamilyKey + value});
+    // A folder that takes no file: nothing is made, and it is not taken for saved.
+    const QString gone = empty.file(QStringLiteral("gone/prog"));
+    EXPECT_EQ(saveFamilySetting(gone, value), FamilySaveResult::NotWritten);
+    EXPECT_FALSE(QFileInfo::exists(gone));
 }
 
 // A settings file written in an editor: the family line is read from it and written back in its
@@ -129,8 +133,8 @@ TEST(FamilySettings, AFileAnEditorWroteKeepsItsSet)
     }
 }
 
-// A file whose lines are not all in one set: the family line is written in the set the file is
-// read in, every other line keeping its bytes.
+// A file whose lines are not all in one set: the family line is written in the set the file
+// shows, every other line keeping its bytes and reading as before.
 TEST(FamilySettings, ASavedLineLeavesEveryOtherLineAsItWas)
 {
     using namespace test::forms;
@@ -142,10 +146,11 @@ TEST(FamilySettings, ASavedLineLeavesEveryOtherLineAsItWas)
         QStringList refused;
         EXPECT_EQ(saveFamilySetting(dir.path(), value, &refused), FamilySaveResult::Saved);
         EXPECT_TRUE(refused.isEmpty());
-        QStringList now = mixedTextLines();
+        QStringList now = mixedTextLines(form);
         for (QString& line : now)
             if (line.startsWith(kFamilyKey)) line = kFamilyKey + value;
         EXPECT_EQ(test::readAll(path), mixedTextWrittenBack(form, now));
+        EXPECT_EQ(shared::settings::read(dir.path())->lines(), now);
         EXPECT_EQ(familySettingFrom(shared::settings::read(dir.path())->lines()), value);
     }
 }

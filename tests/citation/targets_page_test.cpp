@@ -190,7 +190,7 @@ TEST(CitationLoad, DataFolderLineIsReplacedNeverAdded)
         LoadCitationInput(*ts.session, QStringLiteral("US5123456"));
         EXPECT_EQ(ts.dialogs.transcript.size(), said);
         EXPECT_EQ(test::readAll(dir.file(QStringLiteral("QZsrk.INF"))),
-                  test::forms::mixedTextWrittenBack(form, test::forms::mixedTextLines()));
+                  test::forms::mixedTextWrittenBack(form, test::forms::mixedTextLines(form)));
     }
 }
 

@@ -141,11 +141,53 @@ TEST(SettingsFile, LineRewriteCases)
     EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), QStringLiteral("l.csv,a,b,山田"), true),
               settings::RewriteResult::Replaced);
     EXPECT_EQ(settings::read(dir.path())->value(QStringLiteral("ファミリー=")), QStringLiteral("l.csv,a,b,山田"));
-    // No settings file: nothing is made.
-    TempDir empty;
-    EXPECT_EQ(settings::rewriteLine(empty.path(), QStringLiteral("HyperLink="), QStringLiteral("1"), true),
-              settings::RewriteResult::NotRead);
-    EXPECT_FALSE(QFile::exists(empty.file(QStringLiteral("QZsrk.INF"))));
+}
+
+// Without a settings file, a writer that appends makes one through `create`, in CP932 as every
+// new file: a tool's line alone, or the options file. The data folder's line, which is only
+// rewritten, makes none. A folder that cannot take the file is said, and nothing is made.
+TEST(SettingsFile, AMissingFileIsMadeByTheWritersThatAppend)
+{
+    const QString dataKey = QStringLiteral("データフォルダ=");
+    const settings::OptionLines options = sampleOptions();
+    const struct {
+        const char* name;
+        QString key; // empty: "設定"
+        QString value;
+        bool append;
+        settings::RewriteResult result;
+    } writers[] = {
+        {"the hyperlink builder", QStringLiteral("HyperLink="), QStringLiteral("01001001"), true,
+         settings::RewriteResult::Created},
+        {"the abstracts window", QStringLiteral("QzpWebAb="), QStringLiteral("01"), true,
+         settings::RewriteResult::Created},
+        {"a family line", QStringLiteral("ファミリー="), QStringLiteral("/h/台帳.csv,/h/先月.htm,/h/今月.htm,月岡"),
+         true, settings::RewriteResult::Created},
+        {"the citation window", dataKey, QStringLiteral("/home/u/帆布"), false, settings::RewriteResult::NotRead},
+        {"設定", {}, {}, true, settings::RewriteResult::Created},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        const QString gone = dir.file(QStringLiteral("gone/prog")); // a folder not there takes no file
+        const QString path = dir.file(QStringLiteral("QZsrk.INF"));
+        QStringList made;
+        if (w.key.isEmpty()) {
+            EXPECT_TRUE(settings::writeOptions(dir.path(), options));
+            made = settings::optionFileLines(options, {});
+            QString error;
+            EXPECT_FALSE(settings::writeOptions(gone, options, &error));
+            EXPECT_FALSE(error.isEmpty());
+        } else {
+            EXPECT_EQ(settings::rewriteLine(dir.path(), w.key, w.value, w.append), w.result);
+            made = {w.key + w.value};
+            EXPECT_EQ(settings::rewriteLine(gone, w.key, w.value, w.append),
+                      w.append ? settings::RewriteResult::NotWritten : settings::RewriteResult::NotRead);
+        }
+        if (w.result == settings::RewriteResult::Created) EXPECT_EQ(readAll(path), platform::encodeLines(made));
+        else EXPECT_FALSE(QFileInfo::exists(path));
+        EXPECT_FALSE(QFileInfo::exists(gone));
+    }
 }
 
 // A key is a line's key only at its start: a folder or file path that holds another key keeps
@@ -320,9 +362,11 @@ TEST(SettingsFile, AFileAnEditorWroteIsReadAndWrittenBackInItsSet)
     }
 }
 
-// A writer changes only its own lines: every other line keeps the bytes it was read with, whatever
-// set they are in, and one of its own whose text stays keeps them too; only line ends become CR LF.
-// A file wholly in one set comes back as ever, each line encoded anew in it.
+// Every line of a file whose lines are not all in one set reads in the set it was written in. A
+// writer changes only its own lines, writing them in the set the file shows: every other line keeps
+// the bytes it was read with, whatever set they are in, and one of its own whose text stays keeps
+// them too; only line ends become CR LF. Every line reads back as before but the writer's. A file
+// wholly in one set comes back as ever, each line encoded anew in it.
 TEST(SettingsFile, AWriterChangesOnlyItsOwnLines)
 {
     using namespace test::forms;
@@ -348,12 +392,13 @@ TEST(SettingsFile, AWriterChangesOnlyItsOwnLines)
         {"the citation window on a new folder", dataKey, QStringLiteral("/home/u/霜取り"), false},
         {"the citation window on its folder", dataKey, QStringLiteral("/home/u/帆布"), false},
     };
-    const QStringList lines = mixedTextLines();
     for (const MixedTextForm& form : mixedTextForms()) {
+        const QStringList lines = mixedTextLines(form);
         for (const auto& w : writers) {
             SCOPED_TRACE(std::string(form.name) + ", " + w.name);
             TempDir dir;
             const QString path = dir.write(QStringLiteral("QZsrk.INF"), mixedText(form));
+            ASSERT_EQ(settings::read(dir.path())->lines(), lines);
             QStringList now = lines;
             if (w.key.isEmpty()) {
                 QStringList refused;
@@ -373,6 +418,7 @@ TEST(SettingsFile, AWriterChangesOnlyItsOwnLines)
                 EXPECT_EQ(settings::read(dir.path())->value(w.key), w.value);
             }
             EXPECT_EQ(readAll(path), mixedTextWrittenBack(form, now));
+            EXPECT_EQ(settings::read(dir.path())->lines(), now);
             if (!form.mixed)
                 EXPECT_EQ(readAll(path), form.set == WrittenSet::ShiftJis ? platform::encodeLines(now)
                                                                           : platform::encodeLinesUtf8(now));
@@ -380,50 +426,125 @@ TEST(SettingsFile, AWriterChangesOnlyItsOwnLines)
     }
 }
 
-// A Linux editor's UTF-8 file holding one line pasted from Shift-JIS is read as Shift-JIS whole:
-// its keys of Japanese letters do not read, so their lines are no writer's. Each writer acts as on
-// a file without its key and leaves every line it finds with its bytes.
-TEST(SettingsFile, AKeyThatDoesNotReadInTheFilesSetIsNoWritersLine)
+// A Linux editor's UTF-8 file holding one line pasted from Shift-JIS: every key reads, in either
+// set. The writers write their lines in UTF-8, the set the file shows, and keep every other line
+// with its bytes, the pasted one too.
+TEST(SettingsFile, AUtf8FileWithOneShiftJisLineReadsEveryKeyAndIsWrittenInUtf8)
 {
-    const QByteArray pasted = platform::cp932::encode(QStringLiteral("除霜メモ=冷媒管の件"));
+    const QString pastedLine = QStringLiteral("除霜メモ=冷媒管の件");
+    const QByteArray pasted = platform::cp932::encode(pastedLine);
     const QByteArray head = QStringLiteral("[QZsrk.INF]月岡精機").toUtf8(),
                      data = QStringLiteral("データフォルダ=/home/u/帆布").toUtf8(),
                      translator = QStringLiteral("PatTranser=/opt/翻訳/patej4").toUtf8();
     const QByteArray file = head + "\n" + data + "\n" + translator + "\n" + pasted + "\nHyperLink=10100001\n";
-    auto written = [](const QList<QByteArray>& lines) { return lines.join("\r\n") + "\r\n"; };
-    const QString dataKey = QStringLiteral("データフォルダ=");
+    // The lines as a writer leaves them: the pasted one with its bytes, every other in UTF-8, CR LF.
+    auto written = [&](const QStringList& lines) {
+        QByteArray out;
+        for (const QString& line : lines) out += (line == pastedLine ? pasted : line.toUtf8()) + "\r\n";
+        return out;
+    };
+    const QString dataKey = QStringLiteral("データフォルダ="), familyKey = QStringLiteral("ファミリー=");
 
     TempDir dir;
     const QString path = dir.write(QStringLiteral("QZsrk.INF"), file);
-    // The data folder's line is not found: nothing is written.
+    const auto held = settings::read(dir.path());
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->printName(), QStringLiteral("月岡精機"));
+    EXPECT_EQ(held->text(dataKey), QStringLiteral("/home/u/帆布"));
+    EXPECT_EQ(held->text(QStringLiteral("PatTranser=")), QStringLiteral("/opt/翻訳/patej4"));
+    EXPECT_EQ(held->text(QStringLiteral("除霜メモ=")), QStringLiteral("冷媒管の件"));
+    EXPECT_EQ(held->text(QStringLiteral("HyperLink=")), QStringLiteral("10100001"));
+
+    // The citation window's data folder, the family line appended, the hyperlink builder's choice.
+    const QString family = QStringLiteral("/h/台帳.csv,/h/先月.htm,/h/今月.htm,月岡");
     EXPECT_EQ(settings::rewriteLine(dir.path(), dataKey, QStringLiteral("/home/u/霜取り"), false),
-              settings::RewriteResult::Unchanged);
-    EXPECT_EQ(readAll(path), file);
-    // The family line is appended in the set the file is read in; the choice line of Latin letters
-    // is found and rewritten.
-    const QString family = QStringLiteral("ファミリー=/h/台帳.csv,/h/先月.htm,/h/今月.htm,月岡");
-    EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("ファミリー="), family.mid(6), true),
-              settings::RewriteResult::Appended);
+              settings::RewriteResult::Replaced);
+    EXPECT_EQ(settings::rewriteLine(dir.path(), familyKey, family, true), settings::RewriteResult::Appended);
     EXPECT_EQ(settings::rewriteLine(dir.path(), QStringLiteral("HyperLink="), QStringLiteral("01001001"), true),
               settings::RewriteResult::Replaced);
-    const QList<QByteArray> kept{head, data, translator, pasted};
-    EXPECT_EQ(readAll(path), written(kept + QList<QByteArray>{"HyperLink=01001001", platform::cp932::encode(family)}));
-    EXPECT_EQ(settings::read(dir.path())->value(QStringLiteral("ファミリー=")), family.mid(6));
+    const QStringList now{QString::fromUtf8(head),
+                          dataKey + QStringLiteral("/home/u/霜取り"),
+                          QString::fromUtf8(translator),
+                          pastedLine,
+                          QStringLiteral("HyperLink=01001001"),
+                          familyKey + family};
+    EXPECT_EQ(readAll(path), written(now));
+    EXPECT_EQ(settings::read(dir.path())->lines(), now);
 
-    // "設定": its 28 lines, the translator's and family's carried through with their bytes; every
-    // line it does not find kept with its bytes after them.
-    const auto held = settings::read(dir.path());
+    // "設定": its 28 lines in UTF-8, the translator's and family's carried through, the pasted line
+    // after them with its bytes.
     settings::OptionLines o;
     o.printName = held->printName();
+    o.dataFolder = QStringLiteral("/home/u/霜取り");
     o.translator = held->text(QStringLiteral("PatTranser="));
-    o.family = held->text(QStringLiteral("ファミリー="));
+    o.family = family;
     o.header = QStringLiteral("霜取りの出願動向");
-    ASSERT_TRUE(settings::writeOptions(dir.path(), o));
-    const QByteArray after = readAll(path);
-    for (const QByteArray& line : kept + QList<QByteArray>{platform::cp932::encode(family)})
-        EXPECT_TRUE(after.contains("\r\n" + line + "\r\n") || after.startsWith(line + "\r\n")) << line.toStdString();
-    EXPECT_EQ(after.count(translator), 1);
-    EXPECT_EQ(settings::read(dir.path())->text(QStringLiteral("ヘッダ=")), o.header);
+    QStringList refused;
+    ASSERT_TRUE(settings::writeOptions(dir.path(), o, nullptr, &refused));
+    EXPECT_EQ(refused, QStringList());
+    const QStringList options = settings::optionFileLines(o, now);
+    EXPECT_TRUE(options.contains(pastedLine));
+    EXPECT_EQ(readAll(path), written(options));
+    EXPECT_EQ(settings::read(dir.path())->lines(), options);
+}
+
+// A value CP932 holds whose line the file would read back as other letters (a line valid in both
+// sets is read in the one whose reading looks more like Japanese text) is refused and named; its
+// old line stays, and the file is otherwise written as for any value: "設定" writes its other
+// values, the line rewrite nothing. In a Shift-JIS file the print name "縺０" is the bytes of the
+// UTF-8 "あO"; in a UTF-8 file that holds a Shift-JIS line, the UTF-8 bytes of "Иванов" read as
+// lighter Shift-JIS. Their controls are written.
+TEST(SettingsFile, AValueWhoseLineWouldReadBackAsOtherLettersIsRefused)
+{
+    using namespace test::forms;
+    auto formOf = [](WrittenSet set, bool mixed) {
+        const auto& forms = mixedTextForms();
+        return *std::find_if(forms.begin(), forms.end(),
+                             [&](const MixedTextForm& f) { return f.set == set && f.mixed == mixed; });
+    };
+    const struct {
+        MixedTextForm form;
+        QString printName;
+        bool refused;
+    } cases[] = {
+        {formOf(WrittenSet::ShiftJis, false), QStringLiteral("縺０"), true},
+        {formOf(WrittenSet::ShiftJis, false), QStringLiteral("縺ノ精機"), false},
+        {formOf(WrittenSet::Utf8, true), QStringLiteral("Иванов"), true},
+        {formOf(WrittenSet::Utf8, true), QStringLiteral("Иванов精機"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.form.name) + ", " + c.printName.toStdString());
+        const QStringList lines = mixedTextLines(c.form);
+        const QString oldName = settings::Values(lines).printName();
+        TempDir dir;
+        const QString path = dir.write(QStringLiteral("QZsrk.INF"), mixedText(c.form));
+        const QByteArray before = readAll(path);
+        const QString message = settings::kNotReadBackRefused + c.printName;
+
+        QString why;
+        EXPECT_EQ(settings::rewriteLine(dir.path(), settings::kHeadKey, c.printName, false, &why),
+                  c.refused ? settings::RewriteResult::Refused : settings::RewriteResult::Replaced);
+        EXPECT_EQ(why, c.refused ? message : QString());
+        QStringList now = lines;
+        if (!c.refused) now[0] = settings::kHeadKey + c.printName;
+        EXPECT_EQ(readAll(path), c.refused ? before : mixedTextWrittenBack(c.form, now));
+        EXPECT_EQ(settings::read(dir.path())->lines(), now);
+
+        // "設定" stores the values the file holds, as the options window loaded them, and the new ones.
+        dir.write(QStringLiteral("QZsrk.INF"), before);
+        settings::OptionLines o;
+        for (const auto& row : settings::optionTable())
+            if (row.value) o.*row.value = settings::Values(lines).text(row.key);
+        o.printName = c.printName;
+        o.header = QStringLiteral("霜取りの出願動向");
+        QStringList refused;
+        ASSERT_TRUE(settings::writeOptions(dir.path(), o, nullptr, &refused));
+        EXPECT_EQ(refused, c.refused ? QStringList{message} : QStringList());
+        o.printName = c.refused ? oldName : c.printName;
+        const QStringList options = settings::optionFileLines(o, lines);
+        EXPECT_EQ(readAll(path), mixedTextWrittenBack(c.form, options));
+        EXPECT_EQ(settings::read(dir.path())->lines(), options);
+    }
 }
 
 // A Unicode file may hold a value with a letter Shift-JIS lacks: a writer puts it back as it

@@ -1276,19 +1276,27 @@ struct MixedLine {
 
 std::vector<MixedLine> mixedLines(const MixedTextForm& form)
 {
-    const bool utf8 = form.set == WrittenSet::Utf8Marked;
+    const bool utf8 = form.set != WrittenSet::ShiftJis;
+    const char* end = form.set == WrittenSet::Utf8 ? "\n" : "\r\n";
     std::vector<MixedLine> out;
-    for (const QString& text : mixedTextLines())
-        out.push_back({text, utf8 ? text.toUtf8() : platform::cp932::encode(text), "\r\n"});
+    for (const QString& text : mixedTextLines(form))
+        out.push_back({text, utf8 ? text.toUtf8() : platform::cp932::encode(text), end});
     if (!form.mixed) return out;
     auto line = [&out](const QString& text) -> MixedLine& {
         return *std::find_if(out.begin(), out.end(), [&](const MixedLine& l) { return l.text == text; });
     };
-    if (utf8) {
-        for (const char16_t* pasted : {u"PatTranser=C:\\翻訳\\bin\\patej4.exe", u"除霜メモ=冷媒管の件"}) {
-            MixedLine& l = line(QString::fromUtf16(pasted));
-            l.bytes = platform::cp932::encode(l.text);
-        }
+    auto pasted = [&](const char16_t* text) {
+        MixedLine& l = line(QString::fromUtf16(text));
+        l.bytes = platform::cp932::encode(l.text);
+    };
+    if (form.appended) {
+        MixedLine& appended = out.back();
+        appended.bytes = appended.text.toUtf8();
+        appended.end = "\n";
+    } else if (form.set == WrittenSet::Utf8Marked) {
+        for (const char16_t* text : {u"PatTranser=C:\\翻訳\\bin\\patej4.exe", u"除霜メモ=冷媒管の件"}) pasted(text);
+    } else if (form.set == WrittenSet::Utf8) {
+        pasted(u"PatTranser=C:\\翻訳\\bin\\patej4.exe");
     } else {
         // 髙 in the NEC-selected row (0xEE 0xE0); the encoder writes the IBM code (0xFB 0xFC).
         line(QStringLiteral("担当=髙橋")).bytes = platform::cp932::encode(QStringLiteral("担当=")) +
@@ -1307,25 +1315,31 @@ const std::vector<MixedTextForm>& mixedTextForms()
     static const std::vector<MixedTextForm> forms{
         {"UTF-8 with its mark, two lines pasted from Shift-JIS", WrittenSet::Utf8Marked, true},
         {"Shift-JIS, a UTF-8 line appended with LF", WrittenSet::ShiftJis, true},
+        {"Shift-JIS as the program writes it, a first server appended in UTF-8 with LF", WrittenSet::ShiftJis, true,
+         "サーバアドレス１=srv9.example.test"},
+        {"UTF-8 without a mark, LF, one line pasted from Shift-JIS", WrittenSet::Utf8, true},
         {"wholly Shift-JIS", WrittenSet::ShiftJis, false},
         {"wholly UTF-8 with its mark", WrittenSet::Utf8Marked, false},
     };
     return forms;
 }
 
-QStringList mixedTextLines()
+QStringList mixedTextLines(const MixedTextForm& form)
 {
-    return {QStringLiteral("[QZsrk.INF]月岡精機"),
-            QStringLiteral("データフォルダ=/home/u/帆布"),
-            QStringLiteral("ヘッダ=帆布の出願動向"),
-            QStringLiteral("サーバアドレス１=192.168.10.20"),
-            QStringLiteral("PatTranser=C:\\翻訳\\bin\\patej4.exe"),
-            QStringLiteral("ファミリー=/home/u/帆布/台帳.csv,/home/u/帆布/先月.htm,/home/u/帆布/今月.htm,月岡"),
-            QStringLiteral("除霜メモ=冷媒管の件"),
-            QStringLiteral("担当=髙橋"),
-            QStringLiteral("HyperLink=10100001"),
-            QStringLiteral("QzpWebAb=10"),
-            QStringLiteral("メモ=断熱材の件")};
+    QStringList lines{
+        QStringLiteral("[QZsrk.INF]月岡精機"),
+        QStringLiteral("データフォルダ=/home/u/帆布"),
+        QStringLiteral("ヘッダ=帆布の出願動向"),
+        QStringLiteral("サーバアドレス１=192.168.10.20"),
+        QStringLiteral("PatTranser=C:\\翻訳\\bin\\patej4.exe"),
+        QStringLiteral("ファミリー=/home/u/帆布/台帳.csv,/home/u/帆布/先月.htm,/home/u/帆布/今月.htm,月岡"),
+        QStringLiteral("除霜メモ=冷媒管の件"),
+        QStringLiteral("担当=髙橋"),
+        QStringLiteral("HyperLink=10100001"),
+        QStringLiteral("QzpWebAb=10"),
+        QStringLiteral("メモ=断熱材の件")};
+    if (form.appended) lines << QString::fromUtf8(form.appended);
+    return lines;
 }
 
 QByteArray mixedText(const MixedTextForm& form)
@@ -1344,11 +1358,11 @@ QByteArray mixedLineBytes(const MixedTextForm& form, const QString& line)
 
 QByteArray mixedTextWrittenBack(const MixedTextForm& form, const QStringList& lines)
 {
-    const QStringList held = mixedTextLines();
+    const QStringList held = mixedTextLines(form);
     QByteArray out = form.set == WrittenSet::Utf8Marked ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (const QString& text : lines) {
         if (held.contains(text)) out += mixedLineBytes(form, text);
-        else out += form.set == WrittenSet::Utf8Marked ? text.toUtf8() : platform::cp932::encode(text);
+        else out += form.set != WrittenSet::ShiftJis ? text.toUtf8() : platform::cp932::encode(text);
         out += "\r\n";
     }
     return out;

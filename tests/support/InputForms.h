@@ -363,27 +363,30 @@ const std::vector<WrittenTextForm>& writtenTextForms();
 // The lines as the form writes them, each ended by its line end.
 QByteArray writtenText(const WrittenTextForm& form, const QStringList& lines);
 
-// A settings file whose lines are not all in the set it is read in, as users' tools leave one:
-// UTF-8 with its mark holding two lines pasted from the old Shift-JIS file (the translator's path
-// among them); Shift-JIS holding a line in the NEC-selected IBM codes, to which a shell appended a
-// UTF-8 line with LF (`echo 'メモ=断熱材の件' >> QZsrk.INF`); as controls, the same lines wholly
-// in Shift-JIS and wholly in UTF-8 with its mark, CR LF.
+// A settings file whose lines are not all in one set, as users' tools leave one: UTF-8 with its
+// mark holding two lines pasted from the old Shift-JIS file (the translator's path among them);
+// Shift-JIS holding a line in the NEC-selected IBM codes, to which a shell appended a UTF-8 line
+// with LF (`echo 'メモ=断熱材の件' >> QZsrk.INF`); Shift-JIS as the program writes it, to which a
+// shell appended a later first server (`appended`, in UTF-8 with LF); UTF-8 without a mark and with
+// LF, as a Linux editor saves it, holding one line pasted from Shift-JIS (the translator's path); as
+// controls, the same lines wholly in Shift-JIS and wholly in UTF-8 with its mark, CR LF.
 struct MixedTextForm {
     const char* name;
-    WrittenSet set; // the file's own: ShiftJis or Utf8Marked
-    bool mixed;     // false: a control
+    WrittenSet set;                 // the set the file shows: ShiftJis, Utf8 or Utf8Marked
+    bool mixed;                     // false: a control
+    const char* appended = nullptr; // a line a UTF-8 shell appended after the others
 };
 const std::vector<MixedTextForm>& mixedTextForms();
-// The lines of those files as their writers meant them: print name, data folder, header, first
+// The lines of the form's file as their writers meant them: print name, data folder, header, first
 // server, translator, family line, two memos, a person in charge, the hyperlink builder's and the
-// abstracts window's choices.
-QStringList mixedTextLines();
+// abstracts window's choices; then the appended line, if any.
+QStringList mixedTextLines(const MixedTextForm& form);
 QByteArray mixedText(const MixedTextForm& form);
 // The bytes the form's file holds one of those lines in, its line end left out.
 QByteArray mixedLineBytes(const MixedTextForm& form, const QString& line);
 // What a writer that keeps every line it does not change leaves of the form's file, given the
 // lines as they should now stand: a line of the file with the bytes the file holds it in, any
-// other in the file's set; every line ended by CR LF, the mark kept.
+// other in the set the file shows; every line ended by CR LF, the mark kept.
 QByteArray mixedTextWrittenBack(const MixedTextForm& form, const QStringList& lines);
 
 // The form's name for a row's message.

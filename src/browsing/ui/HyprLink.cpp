@@ -2,7 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Dialogs.h"
-#include "platform/FileRead.h"
+#include "platform/EventLog.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Windows.h"
 #include "shared/SettingsFile.h"
@@ -176,11 +176,11 @@ void HyprLink::okClicked()
         return;
     }
     s.LinkSourceText = sourceText();
+    // Without a settings file the choice is kept in a new one holding only its line. A choice the
+    // file does not take is this run's only, as ever unsaid; the event log records it.
     const auto rewrite = shared::settings::rewriteLine(s.ProgramFolder, kHyperLinkKey, HyperLinkValue(c), true);
-    // Without a settings file the choice is kept in a new one holding only its line.
-    if (rewrite == shared::settings::RewriteResult::NotRead &&
-        platform::findFileNoCase(s.ProgramFolder, shared::settings::kFileName).isEmpty())
-        shared::settings::create(s.ProgramFolder, {kHyperLinkKey + HyperLinkValue(c)});
+    if (!shared::settings::saved(rewrite))
+        io.log.write({{QStringLiteral("settings-not-saved"), kHyperLinkKey + HyperLinkValue(c)}});
 
     const LinkRun run =
         BuildNumberLinks(s.LinkSourceText, c, {s.ServerAddress, s.ServerAddress2, s.PatentWebCgiServer});

@@ -8,6 +8,7 @@
 #include "browsing/ui/SinsaKeika.h"
 #include "platform/Cp932.h"
 #include "platform/PageText.h"
+#include "shared/SettingsFile.h"
 #include "shared/ShownText.h"
 #include "shared/ui/TakenBackBox.h"
 #include "support/InputForms.h"
@@ -744,12 +745,12 @@ TEST(HyprLinkWindow, RestoresNothingFromTheDefaultLineAndWritesItsOwn)
 
 // A settings file a user wrote anew in an editor: the servers are read from it, and "ＯＫ" writes
 // its choice line back in the file's own set, every other line as it read. One whose lines are not
-// all in one set keeps every other line's bytes.
+// all in one set keeps every other line's bytes, and links to a server a shell appended in UTF-8.
 TEST(HyprLinkWindow, AnEditedSettingsFileKeepsItsSet)
 {
     using namespace test::forms;
     // "ＯＫ" on the file's bytes, links to the first server: what the file holds then.
-    auto ok = [](const QByteArray& file) {
+    auto ok = [](const QByteArray& file, const QString& server = QStringLiteral("192.168.10.20")) {
         test::TestSession ts;
         test::TempDir dir;
         browsing::ui::registerWindows(ts.windows);
@@ -765,7 +766,8 @@ TEST(HyprLinkWindow, AnEditedSettingsFileKeepsItsSet)
         ts.dialogs.queue(QStringLiteral("OK"));
         w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
         EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("\r\n　*** ハイパーリンク設定完了 ***　\r\n\r\n")});
-        EXPECT_EQ(ts.clipboard.text(), QStringLiteral("http://192.168.10.20/pat_www/document?AA93123456/sel.htm-REF "));
+        EXPECT_EQ(ts.clipboard.text(),
+                  QStringLiteral("http://") + server + QStringLiteral("/pat_www/document?AA93123456/sel.htm-REF "));
         return test::readAll(path);
     };
     const QStringList lines{QStringLiteral("[QZsrk.INF]月岡精機"), QStringLiteral("データフォルダ=/home/u/帆布"),
@@ -778,9 +780,11 @@ TEST(HyprLinkWindow, AnEditedSettingsFileKeepsItsSet)
     }
     for (const MixedTextForm& form : mixedTextForms()) {
         SCOPED_TRACE(form.name);
-        QStringList now = mixedTextLines();
+        QStringList now = mixedTextLines(form);
+        // The first server of the last line of its key, in whichever set it was written.
+        const QString server = shared::settings::Values(now).text(QStringLiteral("サーバアドレス１="));
         now.replaceInStrings(QStringLiteral("HyperLink=10100001"), QStringLiteral("HyperLink=01001001"));
-        EXPECT_EQ(ok(mixedText(form)), mixedTextWrittenBack(form, now));
+        EXPECT_EQ(ok(mixedText(form), server), mixedTextWrittenBack(form, now));
     }
 }
 
@@ -1120,8 +1124,28 @@ TEST(HyprLinkWindow, MissingSettingsFileGetsTheChoiceLine)
     ts.dialogs.queue(QStringLiteral("OK"));
     w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
     EXPECT_EQ(ts.clipboard.text(), QStringLiteral("<BR>\r\n"));
-    EXPECT_EQ(test::readLines(dir.file(QStringLiteral("QZsrk.INF"))),
-              QStringList{QStringLiteral("HyperLink=10000001")});
+    EXPECT_EQ(test::readAll(dir.file(QStringLiteral("QZsrk.INF"))), QByteArray("HyperLink=10000001\r\n"));
+}
+
+// A program folder that takes no file: the links are built all the same, and the choice, this run's
+// only, is recorded as not saved.
+TEST(HyprLinkWindow, AChoiceTheFolderDoesNotTakeIsRecordedAsNotSaved)
+{
+    test::TestSession ts;
+    test::TempDir dir;
+    browsing::ui::registerWindows(ts.windows);
+    ASSERT_TRUE(ts.log.open(dir.file(QStringLiteral("events.log"))));
+    ts.state().ProgramFolder = dir.file(QStringLiteral("gone/prog"));
+    ts.windows.show(QStringLiteral("HyprLink"));
+    auto* w = ts.windows.find(QStringLiteral("HyprLink"));
+    w->findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
+    ts.dialogs.queue(QStringLiteral("OK"));
+    w->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
+    EXPECT_EQ(ts.clipboard.text(), QStringLiteral("<BR>\r\n"));
+    EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("\r\n　*** ハイパーリンク設定完了 ***　\r\n\r\n")});
+    EXPECT_FALSE(QFileInfo::exists(ts.state().ProgramFolder));
+    EXPECT_TRUE(test::readAll(dir.file(QStringLiteral("events.log")))
+                    .contains(R"({"settings-not-saved":"HyperLink=10000001"})"));
 }
 
 TEST(ClipboardTools, QuestionBuilderAndExaminationProgress)

@@ -263,9 +263,11 @@ TEST_P(OptionsWindowOnEditedSettings, WritesTheFileBackInItsSet)
 INSTANTIATE_TEST_SUITE_P(Forms, OptionsWindowOnEditedSettings,
                          ::testing::Range(size_t(0), test::forms::writtenTextForms().size()));
 
-// "設定" on a settings file whose lines are not all in one set: the lines it carries through or
-// keeps (a translator path and a memo pasted from Shift-JIS, a line in the NEC-selected codes, a
-// UTF-8 line a shell appended) keep their bytes, whatever set the file is read in.
+// "設定" on a settings file whose lines are not all in one set: the window shows the value of each
+// line, in whichever set it was written (a UTF-8 file without a mark holding a Shift-JIS line, a
+// server a shell appended in UTF-8 to a Shift-JIS file); the lines it carries through or keeps (a
+// translator path and a memo pasted from Shift-JIS, a line in the NEC-selected codes, a UTF-8 line a
+// shell appended) keep their bytes, and every value reads as before.
 struct OptionsWindowOnMixedSettings : OptionsWindow, ::testing::WithParamInterface<size_t> {};
 TEST_P(OptionsWindowOnMixedSettings, KeepsTheBytesOfLinesItDoesNotChange)
 {
@@ -274,17 +276,33 @@ TEST_P(OptionsWindowOnMixedSettings, KeepsTheBytesOfLinesItDoesNotChange)
     SCOPED_TRACE(form.name);
     // The default file's other options after the form's lines, in its set.
     QByteArray file = mixedText(form);
-    const QStringList held = mixedTextLines();
+    const QStringList held = mixedTextLines(form);
     for (const QString& line : settings::defaultLines(QString(), dir.file(QStringLiteral("data"))).mid(1)) {
         const QString key = line.left(line.indexOf(u'=') + 1);
         if (std::none_of(held.begin(), held.end(), [&](const QString& h) { return h.startsWith(key); }))
             file += (form.set == WrittenSet::ShiftJis ? platform::cp932::encode(line) : line.toUtf8()) + "\r\n";
     }
     const QString path = dir.write(S("prog/QZsrk.INF"), file);
+    const settings::Values values(held);
+    t.state().ProductTitle = values.printName(); // as the start window read it
     chooseBatchFolder();
     open();
+    EXPECT_EQ(c<QLineEdit>("Text4")->text(), values.text(S("ヘッダ=")));
+    EXPECT_EQ(c<QLineEdit>("Text13")->text(), values.text(S("サーバアドレス１=")));
+    EXPECT_EQ(t.state().TranslatorPath, values.text(S("PatTranser=")));
+    EXPECT_EQ(t.state().FamilySetting, values.text(S("ファミリー=")));
+    grab((std::string("keisiki-mixed-settings-") + std::to_string(GetParam()) + ".png").c_str());
     click("Command1");
     EXPECT_TRUE(t.dialogs.transcript.empty()) << t.dialogs.messages().join(u'\n').toStdString();
+    const auto read = settings::read(prog);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->printName(), values.printName());
+    // "設定" stores the batch's folder as the data folder; every other value as the file held it.
+    EXPECT_EQ(read->text(S("データフォルダ=")), t.state().SourceFolder);
+    for (const QString& line : held.mid(1)) {
+        const QString key = line.left(line.indexOf(u'=') + 1);
+        if (key != S("データフォルダ=")) EXPECT_EQ(read->value(key), values.value(key)) << key.toStdString();
+    }
     const QByteArray after = test::readAll(path);
     for (const QString& kept :
          {S("PatTranser=C:\\翻訳\\bin\\patej4.exe"), S("除霜メモ=冷媒管の件"), S("担当=髙橋"), S("メモ=断熱材の件")})

@@ -114,6 +114,40 @@ TEST(QzpWebAb, ASettingsFileAnEditorWroteIsRead)
     }
 }
 
+// A settings file whose lines are not all in one set: the window shows the first server of the last
+// line of its key, in whichever set it was written (one a shell appended in UTF-8 to the program's
+// Shift-JIS file among them), and "ＯＫ" writes its choice line in the set the file shows, every
+// other line keeping its bytes.
+TEST(QzpWebAb, ASettingsFileOfMixedSetsIsReadLineByLine)
+{
+    using namespace test::forms;
+    for (const MixedTextForm& form : mixedTextForms()) {
+        SCOPED_TRACE(form.name);
+        test::TestSession ts;
+        test::TempDir dir;
+        searchweb::ui::registerWindows(ts.windows);
+        auto& st = ts.state();
+        st.ProgramFolder = dir.mkdir(QStringLiteral("prog"));
+        st.DataFolder = dir.mkdir(QStringLiteral("data"));
+        const QString path = dir.write(QStringLiteral("prog/QZsrk.INF"), mixedText(form));
+        QStringList now = mixedTextLines(form);
+        ts.clipboard.setText(QStringLiteral("実登12345"));
+        ts.windows.show(QStringLiteral("QzpWebAb"));
+        auto* w = qobject_cast<QWidget*>(ts.windows.find(QStringLiteral("QzpWebAb")));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                  form.appended ? QStringLiteral("srv9.example.test") : QStringLiteral("192.168.10.20"));
+        if (form.appended) w->grab().save(QStringLiteral("/tmp/searchweb-qzpwebab-appended-server.png"));
+        // The second server chosen, and a run that stops at the number list: the choice line is written.
+        w->findChild<QWidget*>(QStringLiteral("Option6"))->setProperty("checked", true);
+        ts.dialogs.queue(QStringLiteral("OK"));
+        w->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_EQ(ts.dialogs.messages(), QStringList{QStringLiteral("失敗・・・ErrorCD=5460+")});
+        now.replaceInStrings(QStringLiteral("QzpWebAb=10"), QStringLiteral("QzpWebAb=01"));
+        EXPECT_EQ(test::readAll(path), mixedTextWrittenBack(form, now));
+    }
+}
+
 TEST(QzpWebAb, SplitFailureStopsWithMessage)
 {
     test::TestSession ts;
