@@ -292,6 +292,14 @@ TEST(TableLines, ALineValidInBothSetsIsReadInTheSetItWasWrittenIn)
          utf8(board + "\nﾜｲﾔｰ,\n" + liner + "\n" + tin + "\n") + sjis(marker + "\n"),
          {board, QStringLiteral("ﾜｲﾔｰ,"), liner, tin, marker},
          TableSet::Utf8},
+        // A kanji before an ASCII letter or sign stays UTF-8 where the CP932 reading does not take
+        // that byte as a letter's second, or takes the kanji apart around a lone half-width katakana.
+        {"Shift-JIS, settings lines appended in UTF-8",
+         sjis(QStringLiteral("ヘッダ=除霜\r\n")) +
+             utf8(QStringLiteral("PatTranser=C:\\翻訳\\bin\\patej4.exe\nメモ=冷媒R32\n")),
+         {QStringLiteral("ヘッダ=除霜"), QStringLiteral("PatTranser=C:\\翻訳\\bin\\patej4.exe"),
+          QStringLiteral("メモ=冷媒R32")},
+         TableSet::Cp932},
         // With the mark the program writes, a line of valid UTF-8 is UTF-8.
         {"UTF-8 with its mark",
          "\xEF\xBB\xBF" + utf8(QStringLiteral("电路,\r\n")) + sjis(marker + "\r\n"),
