@@ -153,7 +153,7 @@ std::optional<SlotLists> ReadSlotFile(const QString& path)
     return SlotListsOf(*bytes);
 }
 
-QByteArray SlotFileBytes(const SlotLists& lists)
+QByteArray SlotFileBytes(const SlotLists& lists, const QByteArray& old)
 {
     auto linesOf = [](QString t) {
         t.remove(QLatin1Char('\r'));
@@ -164,14 +164,17 @@ QByteArray SlotFileBytes(const SlotLists& lists)
     second[0].prepend(kUnneededMarker);
     lines += second;
     // Shift-JIS, checked with the reader that reads each line in its own set: UTF-8 with its mark
-    // when a word holds a letter Shift-JIS lacks or a line would read back as other letters.
-    return shared::tableFileBytes(lines, shared::TableReading::LineByLine);
+    // when a word holds a letter Shift-JIS lacks or a line would read back as other letters. A line
+    // of the old file in neither set goes back as its bytes while the box shows it as read.
+    return shared::tableFileBytes(lines, shared::TableReading::LineByLine, shared::linesInNeitherSet(old));
 }
 
 bool WriteSlotFile(const QString& path, const SlotLists& lists)
 {
     // A slot file lives in the user's own program folder.
-    return platform::atomicWrite(path, SlotFileBytes(lists), nullptr, platform::LinkRule::Follow);
+    const auto old = platform::readFileBytes(path, platform::readBound(platform::FileKind::Table));
+    return platform::atomicWrite(path, SlotFileBytes(lists, old.value_or(QByteArray())), nullptr,
+                                 platform::LinkRule::Follow);
 }
 
 QString DocumentId(const QString& folderPath)

@@ -39,8 +39,10 @@ bool WriteSlotFile(const QString& path, const SlotLists& lists);
 SlotLists SlotListsOf(const QByteArray& bytes);
 // A slot file's bytes: each list's lines (LF or CR LF in the box) a line, CR LF after each, the
 // marker before the unneeded list; Shift-JIS, or UTF-8 with its mark when Shift-JIS lacks a letter
-// or its bytes would not read back as the lists (shared::tableFileBytes, read line by line).
-QByteArray SlotFileBytes(const SlotLists& lists);
+// or its bytes would not read back as the lists (shared::tableFileBytes, read line by line). A line
+// of `old`, the file replaced, whose bytes are valid in neither set goes back as those bytes while
+// the lists hold the text it was read as.
+QByteArray SlotFileBytes(const SlotLists& lists, const QByteArray& old = {});
 
 // Name of a document folder: the part of its path after the last "/" (or "\").
 QString DocumentId(const QString& folderPath);

@@ -91,12 +91,10 @@ const Tables& tables()
 }
 
 // Walks the UTF-8 letters of `line`, each with its table entry (a combining mark after a letter
-// weighs as an accented letter) and the place of its first byte; false when the bytes are no
-// valid UTF-8.
+// weighs as an accented letter); false when the bytes are no valid UTF-8.
 template <typename Letter> bool forEachUtf8Letter(QByteArrayView line, const Tables& t, Letter letter)
 {
-    const auto* const start = reinterpret_cast<const uint8_t*>(line.data());
-    const auto* p = start;
+    const auto* p = reinterpret_cast<const uint8_t*>(line.data());
     const auto* const e = p + line.size();
     bool afterLetter = false;
     auto cont = [](uint8_t b) { return (b & 0xC0) == 0x80; };
@@ -126,19 +124,28 @@ template <typename Letter> bool forEachUtf8Letter(QByteArrayView line, const Tab
         uint8_t entry = c < 0x10000 ? t.letters[c] : kHeavy;
         if (c >= 0x0300 && c <= 0x036F && afterLetter) entry = kMedium | kLetter;
         afterLetter = entry & kLetter;
-        letter(c, entry, p - start);
+        letter(c, entry);
         p += n;
     }
     return true;
 }
 
+// The table entry of the UTF-8 letter of `line` whose last byte is at `end`, a line of valid UTF-8.
+uint8_t utf8LetterEndingAt(QByteArrayView line, qsizetype end, const Tables& t)
+{
+    const auto* const d = reinterpret_cast<const uint8_t*>(line.data());
+    qsizetype s = end;
+    while (s > 0 && end - s < 3 && (d[s] & 0xC0) == 0x80) --s;
+    if (end - s != 2 || (d[s] & 0xF0) != 0xE0) return 0; // no letter of three bytes: no ideograph
+    return t.letters[uint32_t(d[s] & 0x0F) << 12 | uint32_t(d[s + 1] & 0x3F) << 6 | (d[s + 2] & 0x3F)];
+}
+
 // Walks the CP932 reading of `line`, adding up its weight; false when the bytes are no valid CP932.
-// `trails`, in ascending order, are places where the UTF-8 reading has a byte of 0x40-0x7E right
-// after an ideograph or sign: each that is the second byte of a CP932 letter here adds to
-// `utf8Weight`. A lone half-width katakana between two double-byte letters (the middle of a UTF-8
-// letter, as "蜀ｷ蟐" reads "冷媒") weighs as a shape too.
-bool weighCp932(QByteArrayView line, const Tables& t, int& weight, const std::vector<qsizetype>& trails = {},
-                int* utf8Weight = nullptr)
+// A lone half-width katakana between two double-byte letters (the middle of a UTF-8 letter, as
+// "蜀ｷ蟐" reads "冷媒") weighs as a shape. With `utf8Weight` (the line is valid UTF-8), a letter
+// whose second byte of 0x40-0x7E stands right after an ideograph or sign of the UTF-8 reading adds
+// a shape to it.
+bool weighCp932(QByteArrayView line, const Tables& t, int& weight, int* utf8Weight = nullptr)
 {
     const auto* const start = reinterpret_cast<const uint8_t*>(line.data());
     const auto* p = start;
@@ -146,7 +153,6 @@ bool weighCp932(QByteArrayView line, const Tables& t, int& weight, const std::ve
     bool afterKana = false, afterLetter = false;
     // The half-width katakana right before, when one stands alone after a double-byte letter.
     enum { None, Double, DoubleKana } before = None;
-    size_t next = 0;
     int w = 0;
     while (p < e) {
         const uint8_t b = *p;
@@ -164,9 +170,8 @@ bool weighCp932(QByteArrayView line, const Tables& t, int& weight, const std::ve
             const uint8_t entry = t.codes[size_t(leadIndex(b) * 256 + p[1])];
             if (entry == kNoCode) return false;
             w += entry + (before == DoubleKana ? kHeavy : 0);
-            const qsizetype trail = p + 1 - start;
-            while (next < trails.size() && trails[next] < trail) ++next;
-            if (next < trails.size() && trails[next] == trail && utf8Weight) *utf8Weight += kHeavy;
+            if (utf8Weight && p[1] >= 0x40 && p[1] <= 0x7E && (utf8LetterEndingAt(line, p - start, t) & kIdeograph))
+                *utf8Weight += kHeavy;
             afterKana = afterLetter = false, before = Double;
             p += 2;
         }
@@ -188,18 +193,12 @@ LineReadings weighReadings(QByteArrayView line)
     const Tables& t = tables();
     LineReadings r;
     int w = 0;
-    bool afterIdeograph = false;
-    std::vector<qsizetype> trails; // bytes of 0x40-0x7E right after an ideograph or sign
-    r.utf8 = forEachUtf8Letter(line, t, [&](uint32_t c, uint8_t entry, qsizetype at) {
-        w += entry & kWeight;
-        if (afterIdeograph && c >= 0x40 && c <= 0x7E) trails.push_back(at);
-        afterIdeograph = entry & kIdeograph;
-    });
+    r.utf8 = forEachUtf8Letter(line, t, [&w](uint32_t, uint8_t entry) { w += entry & kWeight; });
     if (!r.utf8) {
         r.cp932 = cp932Valid(line, t);
         return r;
     }
-    r.cp932 = weighCp932(line, t, r.cp932Weight, trails, &w);
+    r.cp932 = weighCp932(line, t, r.cp932Weight, &w);
     r.utf8Weight = w;
     return r;
 }
@@ -208,7 +207,7 @@ bool foreignOnlyInUtf8(QByteArrayView line)
 {
     const Tables& t = tables();
     bool foreign = false, control = false;
-    forEachUtf8Letter(line, t, [&](uint32_t c, uint8_t entry, qsizetype) {
+    forEachUtf8Letter(line, t, [&](uint32_t c, uint8_t entry) {
         foreign |= (entry & kForeign) != 0;
         control |= c < 0x80 && t.ascii[c] != 0;
     });

@@ -3,6 +3,7 @@
 #include "platform/FileEncoding.h"
 #include "platform/FileRead.h"
 #include "platform/FileReplace.h"
+#include "platform/LineReadings.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -30,13 +31,32 @@ bool readsBackAsShiftJis(const QByteArray& bytes, const QStringList& lines, Tabl
 }
 } // namespace
 
-QByteArray tableFileBytes(const QStringList& lines, TableReading reading)
+QByteArray tableFileBytes(const QStringList& lines, TableReading reading, const QHash<QString, QByteArray>& kept)
 {
+    const auto encoded = [&](bool utf8) {
+        QByteArray out = utf8 ? QByteArray(platform::kUtf8Mark) : QByteArray();
+        for (const QString& line : lines) {
+            if (const auto at = kept.constFind(line); at != kept.constEnd()) out += *at + "\r\n";
+            else out += utf8 ? platform::encodeLineUtf8(line) : platform::encodeForFile(line) + "\r\n";
+        }
+        return out;
+    };
     if (cp932Holds(lines)) {
-        QByteArray bytes = platform::encodeLines(lines);
+        QByteArray bytes = kept.isEmpty() ? platform::encodeLines(lines) : encoded(false);
         if (readsBackAsShiftJis(bytes, lines, reading)) return bytes;
     }
-    return platform::encodeLinesUtf8(lines);
+    return kept.isEmpty() ? platform::encodeLinesUtf8(lines) : encoded(true);
+}
+
+QHash<QString, QByteArray> linesInNeitherSet(const QByteArray& old)
+{
+    QHash<QString, QByteArray> lines;
+    platform::forEachLineInItsSet(old, old.size(), [&lines](const QString& line, QByteArrayView bytes) {
+        const platform::LineReadings r = platform::weighReadings(bytes);
+        if (!bytes.isEmpty() && !r.utf8 && !r.cp932) lines.insert(line, bytes.toByteArray());
+        return true;
+    });
+    return lines;
 }
 
 QByteArray appendedTableBytes(const QByteArray& file, const QStringList& lines)

@@ -2,6 +2,7 @@
 #include "platform/LinkRule.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +17,13 @@ enum class TableReading { WholeFile, LineByLine };
 // UTF-8 download) is written in UTF-8 with its byte order mark instead, so that no letter
 // becomes "?", and so is one whose Shift-JIS bytes would read back as other letters under
 // `reading` (a table of only "罐詰" or "ﾗｲﾅｰ", whose bytes are valid UTF-8 as well).
-QByteArray tableFileBytes(const QStringList& lines, TableReading reading = TableReading::WholeFile);
+// A line found in `kept` goes as the bytes given there (linesInNeitherSet).
+QByteArray tableFileBytes(const QStringList& lines, TableReading reading = TableReading::WholeFile,
+                          const QHash<QString, QByteArray>& kept = {});
+// The lines of `old`, a file read line by line that a writer replaces, whose bytes are valid in
+// neither set, by the text the reader made of them: the writer puts such a line back as its bytes
+// while its text stands, so that no byte of it is lost.
+QHash<QString, QByteArray> linesInNeitherSet(const QByteArray& old);
 // The bytes of a data file that grows by blocks, `old` with `lines` after it, in the set the
 // table reader reads `old` in (platform::tableSetOf): UTF-8 or UTF-16 as it is (no second mark),
 // Shift-JIS otherwise. The first block that holds a letter Shift-JIS lacks, or whose Shift-JIS

@@ -188,3 +188,31 @@ TEST(SlotFileSets, AWordAppendedInUtf8FromAShellReadsAsWritten)
     EXPECT_EQ(named, readAsShiftJis.size());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u' ').toStdString();
 }
+
+// A line whose bytes are valid in neither set (a cut letter, a stray byte) shows as the reader
+// decodes it; paging on writes the lists back, and that line keeps its bytes while the box shows
+// it as read, in a Shift-JIS file and in one the writer turns into UTF-8 for a letter Shift-JIS
+// lacks.
+TEST(SlotFileSets, ALineInNeitherSetKeepsItsBytes)
+{
+    const QByteArray stray = platform::cp932::encode(QStringLiteral("部品")) + "\x81\x20\x80" +
+                             platform::cp932::encode(QStringLiteral("材,"));
+    test::TempDir dir;
+    const QString path = dir.file(QStringLiteral("_shiteiWD1.txt"));
+    const QByteArray file = platform::cp932::encode(QStringLiteral("騒音,\r\n")) + stray + "\r\n" +
+                            platform::cp932::encode(QStringLiteral("/不要語/振動,\r\n"));
+    dir.write(QStringLiteral("_shiteiWD1.txt"), file);
+    const std::optional<SlotLists> read = ReadSlotFile(path);
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(WriteSlotFile(path, *read));
+    EXPECT_EQ(test::readAll(path), file);
+
+    // A letter Shift-JIS lacks makes the file UTF-8; the line keeps its bytes all the same.
+    SlotLists typed = *read;
+    typed.designated += QStringLiteral("\r\n电路,");
+    ASSERT_TRUE(WriteSlotFile(path, typed));
+    const QByteArray written = test::readAll(path);
+    EXPECT_TRUE(written.startsWith(platform::kUtf8Mark));
+    EXPECT_TRUE(written.contains("\r\n" + stray + "\r\n"));
+    EXPECT_TRUE(sameLists(ReadSlotFile(path), typed));
+}

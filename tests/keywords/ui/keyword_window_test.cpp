@@ -312,13 +312,15 @@ TEST_F(KeywordWindowTest, SlotFileLinesInEitherSetShowAsWrittenAndKeepTheirLists
         EXPECT_EQ(child<QLabel>(w, S(u"Label5"))->text(), S(u"_shiteiWD1"));
         EXPECT_EQ(designatedBox->toPlainText(), designated);
         EXPECT_EQ(unneededBox->toPlainText(), c.unneeded);
-        // Written back as the boxes show it: the same two lists, in Shift-JIS.
+        // Written back as the boxes show it: the same two lists, in Shift-JIS; a line in neither set
+        // keeps its bytes.
         const auto back = keywords::ReadSlotFile(slot);
         ASSERT_TRUE(back);
         EXPECT_EQ(back->designated, designated);
         EXPECT_EQ(back->unneeded, QString(c.unneeded).replace(u'\n', S(u"\r\n")));
         EXPECT_EQ(test::readAll(slot),
-                  platform::cp932::encode(designated + S(u"\r\n/不要語/") + back->unneeded + S(u"\r\n")));
+                  platform::cp932::encode(designated + S(u"\r\n/不要語/") + back->unneeded + S(u"\r\n"))
+                      .replace(platform::cp932::encode(platform::cp932::decode(broken)), broken));
         EXPECT_TRUE(t.dialogs.messages().isEmpty());
 
         child<QPushButton>(w, S(u"Command3"))->click();
